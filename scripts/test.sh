@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Install what is missing, build, and run every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+build=${KESTREL_BUILD_DIR:-build}
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"

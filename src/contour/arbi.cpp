@@ -1,0 +1,2 @@
+#include "contour/arbi.h"
+namespace kestrel { Arbi arbi; }

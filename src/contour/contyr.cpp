@@ -1,0 +1,2 @@
+#include "contour/contyr.h"
+namespace kestrel { Contyr contyr; }

@@ -1,0 +1,20 @@
+// The program's versions of CONPACK's and AUTOGRAPH's replaceable hooks.
+// The library calls them through the entry points in graphics/hooks.cpp.
+#pragma once
+
+#include <string_view>
+
+namespace kestrel {
+
+// High/low label text: acts on the flags 1, 3, 5 and 7 only.
+void cpchhl(int iflg);
+// Line labels: changes nothing.
+void cpchil(int iflg);
+// Numeric axis labels: changes nothing.
+void agchnl(int iaxs, float vils, char* chrm, int mcim, int& ncim, int& ipxm,
+            char* chre, int mcie, int& ncie);
+// AUTOGRAPH text writer: PCHIQU at 0.9 x ISIZ, "CS" saved and restored.
+void agpwrt(float xpos, float ypos, std::string_view chrs, int nchs, int isiz,
+            int iori, int icen);
+
+}  // namespace kestrel

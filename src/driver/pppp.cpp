@@ -1,0 +1,2 @@
+#include "driver/pppp.h"
+namespace kestrel { Pppp pppp; }

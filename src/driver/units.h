@@ -1,0 +1,62 @@
+// The numbered units: every file the program reads or writes, apart from the
+// graphics output and its merge, is reached through a unit number 1..100.
+//
+// An unconnected unit is connected on first use: 5 to standard input, 6 to
+// standard output, any other to the file "fort.N" in the working directory
+// (created when missing). Text units hold lines; binary units hold framed
+// big-endian records (4-byte length, body, the length again).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrel::units {
+
+enum class Form { Formatted, Unformatted };
+enum class Position { Start, Append };
+enum class Status { Ok, End, Error };
+
+constexpr int kMaxUnit = 100;
+
+// Connect `unit` to the file `path`, created empty when missing, positioned
+// at its start or (Append) at its end. Any earlier connection of the unit is
+// closed first. Returns 0 on success, else the errno of the failed open.
+int connect(int unit, const std::string& path, Form form,
+            Position pos = Position::Start);
+// Connect a unit to an existing file only (no creation). 0 or errno.
+int connect_existing(int unit, const std::string& path, Form form);
+bool is_connected(int unit);
+// The file name a unit is connected to ("standard input"/"standard output"
+// for the standard streams), connecting it by default first if need be.
+std::string file_name(int unit);
+
+void rewind(int unit);
+// Cut the file at the current position; the unit stands at the new end.
+void end_file(int unit);
+void close(int unit);
+// Write out and close every unit (at every end of the process).
+void close_all();
+// Write out buffered output of every unit, keeping them open.
+void flush_all();
+
+// The next line of a text unit, without its line end.
+Status read_line(int unit, std::string& line);
+// Lines read so far from a text unit (the number of the last line read).
+long line_number(int unit);
+void write_line(int unit, std::string_view line);
+
+// Framed records of a binary unit. The body is taken as 4-byte big-endian
+// groups converted to host 32-bit words.
+// read_record: the next record's first `len` words into `words` (len <= 0
+// reads none and skips the record; words beyond `len` are skipped). True on
+// success. At the end of the file: false and len = 0. A record shorter than
+// `len` words, or a broken frame: false, len unchanged.
+bool read_record(int unit, int32_t* words, int64_t& len);
+// Skip the next record; status and len as for read_record.
+bool skip_record(int unit, int64_t& len);
+
+// Forget every connection without closing (tests that start afresh).
+void reset_for_tests();
+
+}  // namespace kestrel::units

@@ -1,0 +1,109 @@
+// The graphics binding: every NCAR Graphics routine the program calls, with
+// C++ signatures. Two implementations exist: ncarg_library.cpp calls the
+// library's Fortran entry points; ncarg_recording.cpp logs each call so that
+// tests can assert the exact order and values of a routine's calls.
+//
+// Names follow the library's routines in lower case, so "CPSETI" is
+// ncarg::cpseti. Parameter names are passed whole ("NCL - NUMBER OF CONTOUR
+// LEVELS"); the library itself reads only their first characters.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ncarg {
+
+// The area-scan callback handed to ARSCAM, with the library's convention.
+using AreaFill = void (*)(float* xcra, float* ycra, int* ncra, int* iaia,
+                          int* igia, int* naia);
+
+// GKS
+void gopks(int errfil, int bufsize);
+void gopwk(int wkid, int conid, int wtype);
+void gacwk(int wkid);
+void gscr(int wkid, int ci, float r, float g, float b);
+void gsfais(int ints);
+void gslwsc(float lwidth);
+void gqlwsc(int& err, float& lwidth);
+void gsclip(int clsw);
+void gstxfp(int font, int prec);
+
+// NG parameters
+void ngsetc(std::string_view name, std::string_view value);
+void ngseti(std::string_view name, int value);
+
+// SPPS
+void set(float vl, float vr, float vb, float vt, float wl, float wr, float wb,
+         float wt, int lf);
+void setusv(std::string_view name, int value);
+struct SetState {
+  float vl, vr, vb, vt, wl, wr, wb, wt;
+  int lf;
+};
+SetState getset();
+void frame();
+void clsgks();
+// PWRITX(X, Y, ID, N, ISIZE, IORI, ICNT): N is text.size().
+void pwritx(float x, float y, std::string_view text, int isize, int iori,
+            int icnt);
+
+// AUTOGRAPH
+void agsetc(std::string_view name, std::string_view value);
+void agsetf(std::string_view name, float value);
+void aggetp(std::string_view name, std::span<float> out);
+void agstup(std::span<const float> xdra, int nvix, int iivx, int nevx,
+            int iiex, std::span<const float> ydra, int nviy, int iivy,
+            int nevy, int iiey);
+void anotat(std::string_view xlabel, std::string_view ylabel, int lbac,
+            int lset, int ndsh);
+void agback();
+
+// CONPACK
+void cpsetc(std::string_view name, std::string_view value);
+void cpseti(std::string_view name, int value);
+void cpsetr(std::string_view name, float value);
+// CPGETC fills a buffer of `len` characters (blank-padded) and returns it.
+std::string cpgetc(std::string_view name, int len);
+int cpgeti(std::string_view name);
+float cpgetr(std::string_view name);
+void cprect(float* z, int kzdt, int mzdt, int nzdt, float* rwrk, int lrwk,
+            int* iwrk, int liwk);
+void cpclam(float* z, float* rwrk, int* iwrk, int* iama);
+void cplbam(float* z, float* rwrk, int* iwrk, int* iama);
+// CPCLDM with CONPACK's own line drawer CPDRPL.
+void cpcldm_cpdrpl(float* z, float* rwrk, int* iwrk, int* iama);
+void cplbdr(float* z, float* rwrk, int* iwrk);
+
+// AREAS
+void arinam(int* iam, int lam);
+void arscam(int* iam, float* xcs, float* ycs, int mcs, int* iai, int* iag,
+            int mai, AreaFill fill);
+
+// SOFTFILL
+void sfseti(std::string_view name, int value);
+void sfsetr(std::string_view name, float value);
+// The 8 x 8 dot pattern, first index fastest (Fortran order).
+void sfsetp(const int (&pattern)[8][8]);
+void sfsgfa(float* xra, float* yra, int nra, float* dst, int nst, int* ind,
+            int nnd, int ici);
+
+// LABELBAR
+void lbsetr(std::string_view name, float value);
+// LLBS: the labels, passed as a Fortran CHARACTER*(width) array.
+void lblbar(int ihov, float xleb, float xreb, float ybeb, float ytib, int nbox,
+            float wsfb, float hsfb, std::span<const int> lfin, int iftp,
+            std::span<const std::string> llbs, int width, int nlbs, int lbab);
+
+// PLOTCHAR
+void pcseti(std::string_view name, int value);
+void pcsetr(std::string_view name, float value);
+int pcgeti(std::string_view name);
+float pcgetr(std::string_view name);
+void pchiqu(float x, float y, std::string_view text, float size, float angd,
+            float cntr);
+
+// Colour conversion
+void hsvrgb(float h, float s, float v, float& r, float& g, float& b);
+
+}  // namespace ncarg

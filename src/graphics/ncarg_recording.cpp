@@ -1,0 +1,358 @@
+// The recording implementation of the graphics binding (see recording.h).
+#include <array>
+#include <charconv>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graphics/ncarg.h"
+#include "graphics/recording.h"
+
+namespace ncarg {
+namespace {
+
+struct State {
+  std::vector<std::string> log;
+  // Plain parameters by their short key; per-level CONPACK parameters by
+  // key and "PAI" index.
+  std::map<std::string, int> ints;
+  std::map<std::string, float> reals;
+  std::map<std::string, std::string> texts;
+  std::map<std::pair<std::string, int>, int> level_ints;
+  std::map<std::pair<std::string, int>, float> level_reals;
+  std::map<std::pair<std::string, int>, std::string> level_texts;
+  std::array<float, 4> ag_window{0.1f, 0.9f, 0.1f, 0.9f};
+  SetState set_state{0, 1, 0, 1, 0, 1, 0, 1, 1};
+  float line_width = 1.0f;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+std::string upper_key(std::string_view name, size_t n) {
+  std::string k(name.substr(0, std::min(n, name.size())));
+  for (char& c : k)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return k;
+}
+
+// CONPACK's parameter arrays, indexed by the current "PAI".
+bool per_level(const std::string& k) {
+  static const char* const kArrays[] = {"CLC", "CLD", "CLL", "CLU", "CLV",
+                                        "LLC", "LLT", "AIA", "AIB", "LIT"};
+  for (const char* a : kArrays)
+    if (k == a) return true;
+  return false;
+}
+
+std::string cp_key(std::string_view name) { return "CP:" + upper_key(name, 3); }
+std::string pc_key(std::string_view name) { return "PC:" + upper_key(name, 2); }
+
+int pai() {
+  auto it = state().ints.find("CP:PAI");
+  return it == state().ints.end() ? 0 : it->second;
+}
+
+// Argument formatting for the log.
+std::string arg(int v) { return std::to_string(v); }
+std::string arg(float v) { return recording::real_text(v); }
+std::string arg(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+template <typename... Args>
+void record(std::string_view name, const Args&... args) {
+  std::string line(name);
+  line += '(';
+  bool first = true;
+  ((line += (first ? "" : ","), line += arg(args), first = false), ...);
+  line += ')';
+  state().log.push_back(std::move(line));
+}
+
+}  // namespace
+
+namespace recording {
+
+std::string real_text(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+void reset() { state() = State{}; }
+const std::vector<std::string>& calls() { return state().log; }
+std::vector<std::string> take() {
+  std::vector<std::string> out;
+  out.swap(state().log);
+  return out;
+}
+void preset_cp_int(std::string_view name, int value) {
+  std::string k = cp_key(name);
+  if (per_level(k.substr(3)))
+    state().level_ints[{k, pai()}] = value;
+  else
+    state().ints[k] = value;
+}
+void preset_cp_real(std::string_view name, float value) {
+  std::string k = cp_key(name);
+  if (per_level(k.substr(3)))
+    state().level_reals[{k, pai()}] = value;
+  else
+    state().reals[k] = value;
+}
+void preset_cp_text(std::string_view name, std::string_view value) {
+  std::string k = cp_key(name);
+  if (per_level(k.substr(3)))
+    state().level_texts[{k, pai()}] = std::string(value);
+  else
+    state().texts[k] = std::string(value);
+}
+void preset_pc_int(std::string_view name, int value) {
+  state().ints[pc_key(name)] = value;
+}
+void preset_pc_real(std::string_view name, float value) {
+  state().reals[pc_key(name)] = value;
+}
+void preset_ag_window(float left, float right, float bottom, float top) {
+  state().ag_window = {left, right, bottom, top};
+}
+void preset_getset(const SetState& s) { state().set_state = s; }
+
+}  // namespace recording
+
+void gopks(int errfil, int bufsize) { record("GOPKS", errfil, bufsize); }
+void gopwk(int wkid, int conid, int wtype) {
+  record("GOPWK", wkid, conid, wtype);
+}
+void gacwk(int wkid) { record("GACWK", wkid); }
+void gscr(int wkid, int ci, float r, float g, float b) {
+  record("GSCR", wkid, ci, r, g, b);
+}
+void gsfais(int ints) { record("GSFAIS", ints); }
+void gslwsc(float lwidth) {
+  state().line_width = lwidth;
+  record("GSLWSC", lwidth);
+}
+void gqlwsc(int& err, float& lwidth) {
+  err = 0;
+  lwidth = state().line_width;
+  record("GQLWSC");
+}
+void gsclip(int clsw) { record("GSCLIP", clsw); }
+void gstxfp(int font, int prec) { record("GSTXFP", font, prec); }
+
+void ngsetc(std::string_view name, std::string_view value) {
+  record("NGSETC", name, value);
+}
+void ngseti(std::string_view name, int value) { record("NGSETI", name, value); }
+
+void set(float vl, float vr, float vb, float vt, float wl, float wr, float wb,
+         float wt, int lf) {
+  state().set_state = {vl, vr, vb, vt, wl, wr, wb, wt, lf};
+  record("SET", vl, vr, vb, vt, wl, wr, wb, wt, lf);
+}
+void setusv(std::string_view name, int value) { record("SETUSV", name, value); }
+SetState getset() {
+  record("GETSET");
+  return state().set_state;
+}
+void frame() { record("FRAME"); }
+void clsgks() { record("CLSGKS"); }
+void pwritx(float x, float y, std::string_view text, int isize, int iori,
+            int icnt) {
+  record("PWRITX", x, y, text, static_cast<int>(text.size()), isize, iori,
+         icnt);
+}
+
+void agsetc(std::string_view name, std::string_view value) {
+  record("AGSETC", name, value);
+}
+void agsetf(std::string_view name, float value) {
+  record("AGSETF", name, value);
+}
+void aggetp(std::string_view name, std::span<float> out) {
+  for (size_t i = 0; i < out.size() && i < 4; ++i)
+    out[i] = state().ag_window[i];
+  record("AGGETP", name, static_cast<int>(out.size()));
+}
+void agstup(std::span<const float> xdra, int nvix, int iivx, int nevx,
+            int iiex, std::span<const float> ydra, int nviy, int iivy,
+            int nevy, int iiey) {
+  // The data arrays are logged by their first two values.
+  record("AGSTUP", xdra.size() > 0 ? xdra[0] : 0.f,
+         xdra.size() > 1 ? xdra[1] : 0.f, nvix, iivx, nevx, iiex,
+         ydra.size() > 0 ? ydra[0] : 0.f, ydra.size() > 1 ? ydra[1] : 0.f,
+         nviy, iivy, nevy, iiey);
+}
+void anotat(std::string_view xlabel, std::string_view ylabel, int lbac,
+            int lset, int ndsh) {
+  record("ANOTAT", xlabel, ylabel, lbac, lset, ndsh);
+}
+void agback() { record("AGBACK"); }
+
+void cpsetc(std::string_view name, std::string_view value) {
+  std::string k = cp_key(name);
+  if (per_level(k.substr(3)))
+    state().level_texts[{k, pai()}] = std::string(value);
+  else
+    state().texts[k] = std::string(value);
+  record("CPSETC", name, value);
+}
+void cpseti(std::string_view name, int value) {
+  std::string k = cp_key(name);
+  if (per_level(k.substr(3)))
+    state().level_ints[{k, pai()}] = value;
+  else
+    state().ints[k] = value;
+  record("CPSETI", name, value);
+}
+void cpsetr(std::string_view name, float value) {
+  std::string k = cp_key(name);
+  if (per_level(k.substr(3)))
+    state().level_reals[{k, pai()}] = value;
+  else
+    state().reals[k] = value;
+  record("CPSETR", name, value);
+}
+std::string cpgetc(std::string_view name, int len) {
+  std::string k = cp_key(name);
+  std::string v;
+  if (per_level(k.substr(3))) {
+    auto it = state().level_texts.find({k, pai()});
+    if (it != state().level_texts.end()) v = it->second;
+  } else {
+    auto it = state().texts.find(k);
+    if (it != state().texts.end()) v = it->second;
+  }
+  v.resize(static_cast<size_t>(std::max(len, 0)), ' ');
+  record("CPGETC", name);
+  return v;
+}
+int cpgeti(std::string_view name) {
+  std::string k = cp_key(name);
+  int v = 0;
+  if (per_level(k.substr(3))) {
+    auto it = state().level_ints.find({k, pai()});
+    if (it != state().level_ints.end()) v = it->second;
+  } else {
+    auto it = state().ints.find(k);
+    if (it != state().ints.end()) v = it->second;
+  }
+  record("CPGETI", name);
+  return v;
+}
+float cpgetr(std::string_view name) {
+  std::string k = cp_key(name);
+  float v = 0;
+  if (per_level(k.substr(3))) {
+    auto it = state().level_reals.find({k, pai()});
+    if (it != state().level_reals.end()) v = it->second;
+  } else {
+    auto it = state().reals.find(k);
+    if (it != state().reals.end()) v = it->second;
+  }
+  record("CPGETR", name);
+  return v;
+}
+void cprect(float*, int kzdt, int mzdt, int nzdt, float*, int lrwk, int*,
+            int liwk) {
+  record("CPRECT", kzdt, mzdt, nzdt, lrwk, liwk);
+}
+void cpclam(float*, float*, int*, int*) { record("CPCLAM"); }
+void cplbam(float*, float*, int*, int*) { record("CPLBAM"); }
+void cpcldm_cpdrpl(float*, float*, int*, int*) { record("CPCLDM_CPDRPL"); }
+void cplbdr(float*, float*, int*) { record("CPLBDR"); }
+
+void arinam(int*, int lam) { record("ARINAM", lam); }
+void arscam(int*, float*, float*, int mcs, int*, int*, int mai, AreaFill) {
+  record("ARSCAM", mcs, mai);
+}
+
+void sfseti(std::string_view name, int value) { record("SFSETI", name, value); }
+void sfsetr(std::string_view name, float value) {
+  record("SFSETR", name, value);
+}
+void sfsetp(const int (&pattern)[8][8]) {
+  // Logged as 64 digits, the first index fastest (Fortran order).
+  std::string cells;
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) cells += static_cast<char>('0' + pattern[j][i]);
+  record("SFSETP", std::string_view(cells));
+}
+void sfsgfa(float*, float*, int nra, float*, int nst, int*, int nnd, int ici) {
+  record("SFSGFA", nra, nst, nnd, ici);
+}
+
+void lbsetr(std::string_view name, float value) {
+  record("LBSETR", name, value);
+}
+void lblbar(int ihov, float xleb, float xreb, float ybeb, float ytib, int nbox,
+            float wsfb, float hsfb, std::span<const int> lfin, int iftp,
+            std::span<const std::string> llbs, int width, int nlbs, int lbab) {
+  // Fill indices and labels as "[a;b;c]" lists of the boxes and labels used.
+  std::string fills = "[";
+  for (int i = 0; i < nbox && i < static_cast<int>(lfin.size()); ++i)
+    fills += (i ? ";" : "") + std::to_string(lfin[i]);
+  fills += "]";
+  std::string labels = "[";
+  for (int i = 0; i < nlbs && i < static_cast<int>(llbs.size()); ++i) {
+    std::string l = llbs[i].substr(0, static_cast<size_t>(width));
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    labels += (i ? ";" : "") + l;
+  }
+  labels += "]";
+  record("LBLBAR", ihov, xleb, xreb, ybeb, ytib, nbox, wsfb, hsfb,
+         std::string_view(fills), iftp, std::string_view(labels), nlbs, lbab);
+}
+
+void pcseti(std::string_view name, int value) {
+  state().ints[pc_key(name)] = value;
+  record("PCSETI", name, value);
+}
+void pcsetr(std::string_view name, float value) {
+  state().reals[pc_key(name)] = value;
+  record("PCSETR", name, value);
+}
+int pcgeti(std::string_view name) {
+  auto it = state().ints.find(pc_key(name));
+  record("PCGETI", name);
+  return it == state().ints.end() ? 0 : it->second;
+}
+float pcgetr(std::string_view name) {
+  auto it = state().reals.find(pc_key(name));
+  record("PCGETR", name);
+  return it == state().reals.end() ? 0.f : it->second;
+}
+void pchiqu(float x, float y, std::string_view text, float size, float angd,
+            float cntr) {
+  record("PCHIQU", x, y, text, size, angd, cntr);
+}
+
+void hsvrgb(float h, float s, float v, float& r, float& g, float& b) {
+  // The standard HSV to RGB conversion, as the library defines it.
+  if (s <= 0.f) {
+    r = g = b = v;
+  } else {
+    float hh = h;
+    while (hh >= 360.f) hh -= 360.f;
+    while (hh < 0.f) hh += 360.f;
+    hh /= 60.f;
+    int i = static_cast<int>(hh);
+    float f = hh - static_cast<float>(i);
+    float p = v * (1.f - s), q = v * (1.f - s * f), t = v * (1.f - s * (1.f - f));
+    switch (i) {
+      case 0: r = v; g = t; b = p; break;
+      case 1: r = q; g = v; b = p; break;
+      case 2: r = p; g = v; b = t; break;
+      case 3: r = p; g = q; b = v; break;
+      case 4: r = t; g = p; b = v; break;
+      default: r = v; g = p; b = q; break;
+    }
+  }
+  record("HSVRGB", h, s, v);
+}
+
+}  // namespace ncarg

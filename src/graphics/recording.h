@@ -1,0 +1,43 @@
+// The recording stand-in of the graphics binding, linked by unit tests in
+// place of NCAR Graphics. Every call is logged as one line such as
+//   CPSETI("PAI - PARAMETER ARRAY INDEX",3)
+//   CPSETR("CLL - CONTOUR LINE LINE WIDTH",0.5)
+// (strings in double quotes, reals in their shortest round-trip form,
+// arrays summarised as noted in ncarg_recording.cpp).
+//
+// The stand-in also keeps the parameter state that the library would keep,
+// so that a routine can read back what it set: CONPACK's per-level
+// parameters are stored under the current "PAI" index, everything else by
+// the name's first three characters (two for PLOTCHAR and SOFTFILL).
+// Tests preset values a routine reads (ZMN, ZMX, CTM, ZDV, PW, ...) with
+// the preset functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/ncarg.h"
+
+namespace ncarg::recording {
+
+// Forget all calls and all parameter state.
+void reset();
+// The calls made since the last reset() or take(), in order.
+const std::vector<std::string>& calls();
+// The calls made so far, clearing the log (parameter state is kept).
+std::vector<std::string> take();
+
+// Preset what the getters answer. Names are matched like the library does.
+void preset_cp_int(std::string_view name, int value);
+void preset_cp_real(std::string_view name, float value);
+void preset_cp_text(std::string_view name, std::string_view value);
+void preset_pc_int(std::string_view name, int value);
+void preset_pc_real(std::string_view name, float value);
+void preset_ag_window(float left, float right, float bottom, float top);
+void preset_getset(const SetState& s);
+
+// The shortest text that reads back as the same float ("0.002", "1e+38").
+std::string real_text(float v);
+
+}  // namespace ncarg::recording

@@ -1,0 +1,32 @@
+// The end of a run by its own decision: the termination line on unit 6 and
+// the exit status by the class of the status.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// Thrown to end the run; main() closes every unit and exits with
+// `exit_status`. Throwing (instead of exiting on the spot) lets tests call
+// the fatal paths inside the test process.
+struct RunEnd {
+  int exit_status;
+};
+
+// The 104-character line "('0',A8,'  END  ',A8,9A8,I8)": dashes for N >= 0,
+// asterisks for N < 0.
+std::string termination_line(std::string_view name, int n);
+
+// Exit status of the class of N: 0 for N >= 0 and N < -100, 134 otherwise.
+int exit_status_of(int n);
+
+// Write the termination line on unit 6 and end the run by the class of N
+// (an abort notice on standard error for -1..-100).
+[[noreturn]] void xit(std::string_view name, int n);
+
+// Abort the run at once with exit status 134 and `notice` on standard error,
+// without the termination line (unpacking errors, card read errors).
+[[noreturn]] void abort_run(std::string_view notice);
+
+}  // namespace kestrel

@@ -1,0 +1,5 @@
+#include "shading/fillcb.h"
+namespace kestrel {
+Fillcb fillcb;
+int pat = 0;
+}
