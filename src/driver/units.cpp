@@ -1,0 +1,278 @@
+#include "driver/units.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "records/xit.h"
+
+namespace kestrel::units {
+namespace {
+
+// A line longer than this keeps only its first kLineCap characters; the rest
+// is read and dropped, so a corrupt text file without line ends cannot make
+// the program hold it all in memory. No card or listing line comes near it.
+constexpr std::size_t kLineCap = 1 << 20;
+
+enum class LastOp { None, Read, Write };
+
+struct Unit {
+  std::FILE* fp = nullptr;
+  std::string name;
+  Form form = Form::Formatted;
+  bool owned = false;  // false for the standard streams: never fclose'd
+  long lines = 0;
+  LastOp last = LastOp::None;
+};
+
+std::array<Unit, kMaxUnit + 1> table;  // index = unit number; 0 unused
+bool exit_hook_set = false;
+
+void register_exit_hook() {
+  if (exit_hook_set) return;
+  exit_hook_set = true;
+  std::atexit([] { close_all(); });
+}
+
+Unit& slot(int unit) {
+  if (unit < 1 || unit > kMaxUnit)
+    throw std::out_of_range("unit number " + std::to_string(unit) +
+                            " is outside 1.." + std::to_string(kMaxUnit));
+  return table[static_cast<std::size_t>(unit)];
+}
+
+void release(Unit& u) {
+  if (u.fp) {
+    if (u.owned)
+      std::fclose(u.fp);
+    else
+      std::fflush(u.fp);
+  }
+  u = Unit{};
+}
+
+// Opens `path` read-write (created when `create`), falling back to
+// read-only for a file the program may not write (a shared data file).
+// Returns the stream or nullptr with errno set.
+std::FILE* open_file(const std::string& path, bool create) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0),
+                  0666);
+  const char* mode = "r+";
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    mode = "r";
+  }
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  std::FILE* fp = ::fdopen(fd, mode);
+  if (!fp) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+  }
+  return fp;
+}
+
+int attach(int unit, const std::string& path, Form form, Position pos,
+           bool create) {
+  Unit& u = slot(unit);
+  release(u);
+  std::FILE* fp = open_file(path, create);
+  if (!fp) return errno ? errno : EIO;
+  if (pos == Position::Append) std::fseek(fp, 0, SEEK_END);
+  u.fp = fp;
+  u.name = path;
+  u.form = form;
+  u.owned = true;
+  register_exit_hook();
+  return 0;
+}
+
+// The connection of a unit, made by default on first use.
+Unit& use(int unit) {
+  Unit& u = slot(unit);
+  if (u.fp) return u;
+  if (unit == 5 || unit == 6) {
+    u.fp = unit == 5 ? stdin : stdout;
+    u.name = unit == 5 ? "standard input" : "standard output";
+    u.owned = false;
+    register_exit_hook();
+    return u;
+  }
+  const std::string path = "fort." + std::to_string(unit);
+  if (const int err = attach(unit, path, Form::Formatted, Position::Start,
+                             true))
+    abort_run("kestrel: cannot open \"" + path + "\" for unit " +
+              std::to_string(unit) + ": " + std::strerror(err));
+  return u;
+}
+
+// C streams need a positioning call between a write and a read.
+void switch_to(Unit& u, LastOp op) {
+  if (u.last != LastOp::None && u.last != op && u.owned)
+    std::fseek(u.fp, 0, SEEK_CUR);
+  u.last = op;
+}
+
+// ---- Framed records ---------------------------------------------------------
+
+uint32_t from_big_endian(const unsigned char b[4]) {
+  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
+         (uint32_t{b[2]} << 8) | uint32_t{b[3]};
+}
+
+enum class Frame { Ok, End, Broken };
+
+// Reads the 4-byte length in front of a record.
+Frame read_marker(std::FILE* fp, uint32_t& length, bool at_start) {
+  unsigned char b[4];
+  const std::size_t got = std::fread(b, 1, 4, fp);
+  if (got == 0 && at_start && std::feof(fp)) return Frame::End;
+  if (got != 4) return Frame::Broken;
+  length = from_big_endian(b);
+  return Frame::Ok;
+}
+
+// Reads (words != nullptr) or skips one record. `want` words are taken from
+// its body into `words`; the rest of the body is skipped with a seek, so a
+// huge length in a corrupt file costs neither memory nor time, and the
+// closing length shows whether the record is really there.
+Frame transfer(Unit& u, int32_t* words, int64_t want) {
+  std::FILE* fp = u.fp;
+  switch_to(u, LastOp::Read);
+  const long start = std::ftell(fp);
+  uint32_t length = 0;
+  Frame f = read_marker(fp, length, true);
+  if (f != Frame::Ok) {
+    if (f == Frame::Broken && start >= 0) std::fseek(fp, start, SEEK_SET);
+    return f;
+  }
+  const int64_t body = length;
+  if (want < 0) want = 0;
+  bool ok = want <= body / 4;
+  if (ok && want > 0) {
+    const auto n = static_cast<std::size_t>(want);
+    ok = std::fread(words, 4, n, fp) == n;
+    if (ok) {
+      for (std::size_t i = 0; i < n; ++i) {
+        unsigned char b[4];
+        std::memcpy(b, &words[i], 4);
+        words[i] = static_cast<int32_t>(from_big_endian(b));
+      }
+    }
+  }
+  uint32_t closing = 0;
+  if (ok) ok = std::fseek(fp, static_cast<long>(body - 4 * want), SEEK_CUR) == 0;
+  if (ok) ok = read_marker(fp, closing, false) == Frame::Ok && closing == length;
+  if (!ok) {
+    // Leave the unit where the broken record begins.
+    std::clearerr(fp);
+    if (start >= 0) std::fseek(fp, start, SEEK_SET);
+    return Frame::Broken;
+  }
+  return Frame::Ok;
+}
+
+bool record(int unit, int32_t* words, int64_t& len) {
+  Unit& u = use(unit);
+  const Frame f = transfer(u, words, words ? len : 0);
+  if (f == Frame::End) len = 0;
+  return f == Frame::Ok;
+}
+
+}  // namespace
+
+int connect(int unit, const std::string& path, Form form, Position pos) {
+  return attach(unit, path, form, pos, true);
+}
+
+int connect_existing(int unit, const std::string& path, Form form) {
+  return attach(unit, path, form, Position::Start, false);
+}
+
+bool is_connected(int unit) { return slot(unit).fp != nullptr; }
+
+std::string file_name(int unit) { return use(unit).name; }
+
+void rewind(int unit) {
+  Unit& u = use(unit);
+  std::fflush(u.fp);
+  std::fseek(u.fp, 0, SEEK_SET);
+  std::clearerr(u.fp);
+  u.lines = 0;
+  u.last = LastOp::None;
+}
+
+void end_file(int unit) {
+  Unit& u = use(unit);
+  if (!u.owned) return;  // a terminal or pipe has nothing to cut
+  std::fflush(u.fp);
+  const long here = std::ftell(u.fp);
+  if (here >= 0 && ::ftruncate(::fileno(u.fp), here) == 0)
+    std::fseek(u.fp, here, SEEK_SET);
+  u.last = LastOp::None;
+}
+
+void close(int unit) { release(slot(unit)); }
+
+void close_all() {
+  for (auto& u : table) release(u);
+  std::fflush(stdout);
+}
+
+void flush_all() {
+  for (auto& u : table)
+    if (u.fp) std::fflush(u.fp);
+}
+
+Status read_line(int unit, std::string& line) {
+  Unit& u = use(unit);
+  switch_to(u, LastOp::Read);
+  std::FILE* fp = u.fp;
+  line.clear();
+  bool any = false;
+  int c;
+  while ((c = getc_unlocked(fp)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kLineCap) line.push_back(static_cast<char>(c));
+  }
+  if (!any) return std::ferror(fp) ? Status::Error : Status::End;
+  if (c == EOF && std::ferror(fp)) return Status::Error;
+  ++u.lines;
+  return Status::Ok;
+}
+
+long line_number(int unit) { return slot(unit).lines; }
+
+void write_line(int unit, std::string_view line) {
+  Unit& u = use(unit);
+  switch_to(u, LastOp::Write);
+  std::fwrite(line.data(), 1, line.size(), u.fp);
+  std::fputc('\n', u.fp);
+}
+
+bool read_record(int unit, int32_t* words, int64_t& len) {
+  return record(unit, len > 0 ? words : nullptr, len);
+}
+
+bool skip_record(int unit, int64_t& len) { return record(unit, nullptr, len); }
+
+void reset_for_tests() {
+  // The files are closed as well, so that a test leaves no descriptor open.
+  for (auto& u : table) release(u);
+}
+
+}  // namespace kestrel::units

@@ -1,0 +1,66 @@
+#include "records/xit.h"
+
+#include <cstdio>
+#include <string>
+
+#include "driver/units.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view DASH = "--------";
+constexpr std::string_view STAR = "********";
+
+// The caller's name cut or blank-padded to 8 characters.
+std::string name8(std::string_view name) {
+  std::string s(name.substr(0, 8));
+  s.resize(8, ' ');
+  return s;
+}
+
+// N right-justified in 8 columns, asterisks when it does not fit.
+std::string i8(int n) {
+  std::string digits = std::to_string(n);
+  if (digits.size() > 8) return std::string(8, '*');
+  return std::string(8 - digits.size(), ' ') + digits;
+}
+
+void notice(std::string_view text) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::string termination_line(std::string_view name, int n) {
+  // ('0',A8,'  END  ',A8,9A8,I8)
+  const std::string_view fill = n >= 0 ? DASH : STAR;
+  std::string line = "0";
+  line += fill;
+  line += "  END  ";
+  line += name8(name);
+  for (int i = 0; i < 9; ++i) line += fill;
+  line += i8(n);
+  return line;
+}
+
+int exit_status_of(int n) { return (n >= 0 || n < -100) ? 0 : 134; }
+
+void xit(std::string_view name, int n) {
+  units::write_line(6, termination_line(name, n));
+  units::close_all();
+  const int status = exit_status_of(n);
+  if (status != 0)
+    notice("kestrel: run aborted by " + std::string(name) + " with status " +
+           std::to_string(n));
+  throw RunEnd{status};
+}
+
+void abort_run(std::string_view text) {
+  units::close_all();
+  notice(text);
+  throw RunEnd{134};
+}
+
+}  // namespace kestrel
