@@ -1,0 +1,21 @@
+// The start of the run's one graphics workstation: GKS and workstation 1 on
+// "gmeta", an NCAR metafile or, with NCAROUTPUT set to "PS", PostScript.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// Open GKS and open and activate workstation 1 (connection 48) on "gmeta".
+void pstart();
+
+// The value of NCAROUTPUT as the run keeps it: 20 characters, cut or
+// padded with blanks, all blanks when the variable is unset.
+std::string envstr_of(const char* value);
+// Whether a 20-character ENVSTR asks for PostScript: "PS" and blanks only.
+bool envstr_is_ps(std::string_view envstr);
+// ENVSTR as the last pstart() read it.
+std::string_view envstr();
+
+}  // namespace kestrel

@@ -1,0 +1,62 @@
+// pxit: the end of every graphics run.
+#include "output/pxit.h"
+
+#include <string>
+
+#include "driver/layout.h"
+#include "driver/units.h"
+#include "graphics/ncarg.h"
+#include "output/putmeta.h"
+#include "records/xit.h"
+
+namespace kestrel {
+namespace {
+
+constexpr int kFlagUnit = 44;  // "NO" here tells a job's later steps of the failure
+
+std::string fit8(std::string_view name) {
+  std::string s(name.substr(0, 8));
+  s.resize(8, ' ');
+  return s;
+}
+
+// "** XIT (      -4) CALLED FROM  KESTREL ": 39 characters.
+std::string notice_text(const std::string& NAME8, int n) {
+  static const Layout kNameCell("(A8)");
+  static const Layout kStatusCell("(I8)");
+  const std::string CERR[2] = {format_buffer(kNameCell, 8, {NAME8}),
+                               format_buffer(kStatusCell, 8, {n})};
+  return "** XIT (" + CERR[1] + ") CALLED FROM" + "  " + CERR[0];
+}
+
+// The failure notice over whatever the current picture holds, near its top
+// edge, and the flag record on unit 44.
+void mark_picture(const std::string& NAME8, int n) {
+  static const Layout kFlag("(A2)");
+  ncarg::set(0.f, 1.f, 0.f, 1.f, 0.f, 1.f, 0.f, 1.f, 1);
+  ncarg::setusv("LW", 2000);
+  const std::string AMESG = notice_text(NAME8, n);
+  ncarg::pwritx(0.5f, 0.97f, AMESG, 30, 0, 0);
+  write(kFlagUnit, kFlag, {std::string_view("NO")});
+  ncarg::frame();
+}
+
+}  // namespace
+
+void pxit(std::string_view name, int n) {
+  const std::string NAME8 = fit8(name);
+  if (n < 0) mark_picture(NAME8, n);
+  // Closing GKS writes out and closes "gmeta" before the merge reads it.
+  ncarg::clsgks();
+  units::write_line(6, termination_line(NAME8, n));
+  // Nothing more goes through the units: write them out before the merge,
+  // whose failure ends the run at once.
+  units::close_all();
+  if (exit_status_of(n) != 0)
+    abort_run("pxit: run aborted by " + NAME8 + " with status " +
+              std::to_string(n));
+  putmeta();
+  throw RunEnd{0};
+}
+
+}  // namespace kestrel
