@@ -1,0 +1,10 @@
+// setpat: rebuild the dot pattern DOTPAT for a dot density.
+#pragma once
+
+namespace kestrel {
+
+// Density 1 sets all 64 cells, 16 one cell of each 4 x 4 quarter, 17 the
+// single cell (1,1); any other density leaves the pattern empty.
+void setpat(int ndens);
+
+}  // namespace kestrel

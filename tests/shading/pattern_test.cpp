@@ -1,0 +1,111 @@
+// pattern: which areas are filled, with which band's code, and the scratch
+// sizes handed to SOFTFILL.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/recording.h"
+#include "shading/fillcb.h"
+#include "shading/hooks.h"
+
+namespace {
+
+using kestrel::fillcb;
+using ncarg::recording::calls;
+
+// One area of the map: its vertex count and its (identifier, group) pairs.
+struct Area {
+  int ncra;
+  std::vector<int> iarea;
+  std::vector<int> igrp;
+};
+
+// Call the hook as ARSCAM does, with every argument by reference.
+void scan(Area a) {
+  std::vector<float> x(static_cast<size_t>(std::max(a.ncra, 1)), 0.5f);
+  std::vector<float> y(x);
+  int ncra = a.ncra;
+  int nids = static_cast<int>(a.iarea.size());
+  a.iarea.push_back(0);  // keep data() valid when empty
+  a.igrp.push_back(0);
+  kestrel::pattern(x.data(), y.data(), &ncra, a.iarea.data(), a.igrp.data(),
+                   &nids);
+}
+
+class PatternTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ncarg::recording::reset();
+    fillcb = kestrel::Fillcb{};
+    fillcb.npats = 3;
+    fillcb.ipat[0] = 120;  // band 1: solid colour 22
+    fillcb.ipat[1] = 250;  // band 2: hatch of intensity 2
+    fillcb.ipat[2] = 5;    // band 3: dots
+    fillcb.ipat[3] = 28;   // the slot after the bands in use
+  }
+};
+
+TEST_F(PatternTest, LeavesAreasOfNoBandUnfilled) {
+  const Area ignored[] = {
+      {3, {1}, {3}},          // a degenerate area of three vertices
+      {10, {}, {}},           // no identifiers
+      {10, {1, 2}, {1, 2}},   // no contour-group entry
+      {10, {-1}, {3}},        // outside the grid
+      {10, {0}, {3}},         // no band
+      {10, {1, -1}, {3, 3}},  // the last contour-group entry decides
+  };
+  for (const Area& a : ignored) scan(a);
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(PatternTest, FillsWithTheCodeOfTheLastContourGroupEntry) {
+  scan({10, {2, 1, 4, 1}, {3, 1, 4, 3}});
+  const std::vector<std::string> expected = {
+      R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",0))",
+      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",0))", "SFSGFA(10,30,50,22)"};
+  EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(PatternTest, SetsSoftfillBeforeEveryArea) {
+  scan({4, {2}, {3}});
+  scan({5, {3}, {3}});
+  const auto& log = calls();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[3], R"(SFSETI("TY",-1))");
+  EXPECT_EQ(log[4], "SFSGFA(4,12,20,2)");
+  EXPECT_EQ(log.back(), "SFSGFA(5,15,25,5)");
+  EXPECT_EQ(log[log.size() - 2], R"(SFSETI("CH",-2))");
+}
+
+TEST_F(PatternTest, CapsTheScratchSizesAtTheScratchArrays) {
+  scan({8000, {1}, {3}});
+  EXPECT_EQ(calls().back(), "SFSGFA(8000,16384,32768,22)");
+  scan({5461, {1}, {3}});  // 3 x 5461 = 16383 still fits
+  EXPECT_EQ(calls().back(), "SFSGFA(5461,16383,27305,22)");
+}
+
+TEST_F(PatternTest, AboveTheLastLevelTakesTheNextCodeSlot) {
+  scan({4, {4}, {3}});
+  EXPECT_EQ(calls().back(), "SFSGFA(4,12,20,4)");  // code 28: intensity 4
+}
+
+TEST_F(PatternTest, AboveTheLastOfTwentyEightBandsIsLeftUnfilled) {
+  fillcb.npats = 28;
+  fillcb.ipat.fill(120);
+  scan({4, {29}, {3}});
+  scan({4, {1000}, {3}});
+  EXPECT_TRUE(calls().empty());
+  scan({4, {28}, {3}});
+  EXPECT_EQ(calls().back(), "SFSGFA(4,12,20,22)");
+}
+
+TEST_F(PatternTest, LeavesCodesOutsideTheTableUnfilled) {
+  fillcb.ipat[0] = 421;
+  fillcb.ipat[1] = -1;
+  scan({4, {1}, {3}});
+  scan({4, {2}, {3}});
+  EXPECT_TRUE(calls().empty());
+}
+
+}  // namespace
