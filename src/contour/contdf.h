@@ -1,0 +1,13 @@
+// contdf: CONPACK's default state before every contour pass.
+#pragma once
+
+#include "driver/pppp.h"
+
+namespace kestrel {
+
+// No SET call by CONPACK, no automatic levels, and the shading limits
+// CLEV(1..NPATS) of fillcb as the level table: lines without labels,
+// negative levels dashed unless PPPP(1) is on.
+void contdf(const Pppp& pppp);
+
+}  // namespace kestrel
