@@ -37,10 +37,15 @@ class Layout {
   const std::string& text() const { return text_; }
   // The descriptors with repeat counts expanded, in order.
   const std::vector<Node>& nodes() const { return nodes_; }
+  // Where the layout is taken up again when items remain after its last
+  // descriptor: the first node of the last top-level parenthesised group
+  // (with its repeat count), or 0 when there is no such group.
+  std::size_t reversion() const { return reversion_; }
 
  private:
   std::string text_;
   std::vector<Node> nodes_;
+  std::size_t reversion_ = 0;
 };
 
 // ---- Writing -------------------------------------------------------------
