@@ -13,6 +13,13 @@ namespace {
 // expanded node list small.
 constexpr long kMaxCount = 100000;
 
+Layout::Node make_node(Layout::Op op, int width = 0) {
+  Layout::Node node;
+  node.op = op;
+  node.width = width;
+  return node;
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
@@ -110,7 +117,7 @@ class Parser {
     }
     if (c == '/' || c == ':') {
       ++pos_;
-      nodes.push_back({c == '/' ? Layout::Op::Slash : Layout::Op::Colon});
+      nodes.push_back(make_node(c == '/' ? Layout::Op::Slash : Layout::Op::Colon));
       return c;
     }
     if (c == '-' || c == '+') {  // a signed scale factor, "-1P"
@@ -139,13 +146,13 @@ class Parser {
     }
     if (c == '/') {  // "2/" ends two lines
       ++pos_;
-      for (long i = 0; i < repeat; ++i) nodes.push_back({Layout::Op::Slash});
+      for (long i = 0; i < repeat; ++i) nodes.push_back(make_node(Layout::Op::Slash));
       return '/';
     }
     if (c == 'X') {
       ++pos_;
       // "nX": the count is the width, not a repeat.
-      nodes.push_back({Layout::Op::Skip, static_cast<int>(repeat)});
+      nodes.push_back(make_node(Layout::Op::Skip, static_cast<int>(repeat)));
       return 'X';
     }
     const Layout::Node node = data_descriptor(c);
@@ -155,7 +162,7 @@ class Parser {
 
   void scale(std::vector<Layout::Node>& nodes, long k) {
     ++pos_;  // the P
-    Layout::Node node{Layout::Op::ScaleP};
+    Layout::Node node = make_node(Layout::Op::ScaleP);
     node.scale = static_cast<int>(k);
     nodes.push_back(node);
   }
@@ -164,7 +171,7 @@ class Parser {
   void literal(std::vector<Layout::Node>& nodes) {
     const char quote = text_[pos_];
     const std::size_t open = pos_++;
-    Layout::Node node{Layout::Op::Literal};
+    Layout::Node node = make_node(Layout::Op::Literal);
     for (;;) {
       if (pos_ >= text_.size()) {
         pos_ = open;
@@ -198,7 +205,7 @@ class Parser {
 
   Layout::Node data_descriptor(char c) {
     const std::size_t column = pos_;
-    Layout::Node node{};
+    Layout::Node node = make_node(Layout::Op::A);
     switch (c) {
       case 'A':
         ++pos_;
