@@ -119,10 +119,22 @@ Unit& use(int unit) {
   return u;
 }
 
-// C streams need a positioning call between a write and a read.
+// C streams need a positioning call between a write and a read. A write
+// after reading or positioning makes its line the last of the file, as a
+// sequential write does: whatever stood after it is cut off, so a shorter
+// new content never keeps the tail of an older one.
 void switch_to(Unit& u, LastOp op) {
-  if (u.last != LastOp::None && u.last != op && u.owned)
-    std::fseek(u.fp, 0, SEEK_CUR);
+  if (u.last == op || !u.owned) {
+    u.last = op;
+    return;
+  }
+  if (u.last != LastOp::None) std::fseek(u.fp, 0, SEEK_CUR);
+  if (op == LastOp::Write) {
+    const long here = std::ftell(u.fp);
+    if (here >= 0 && ::ftruncate(::fileno(u.fp), here) != 0) {
+      // read-only, or not a regular file: there is nothing to cut
+    }
+  }
   u.last = op;
 }
 

@@ -117,6 +117,23 @@ TEST_F(Units, EndFileCutsAtTheCurrentPosition) {
   EXPECT_EQ(slurp("f"), "keep\nadded\n");
 }
 
+TEST_F(Units, AWriteMakesItsLineTheLastOfTheFile) {
+  spit("f", "old 1\nold 2\nold 3\n");
+  ASSERT_EQ(connect(7, "f", Form::Formatted), 0);
+  write_line(7, "new");
+  close(7);
+  EXPECT_EQ(slurp("f"), "new\n");
+
+  ASSERT_EQ(connect(7, "f", Form::Formatted), 0);
+  write_line(7, "second");
+  rewind(7);
+  std::string line;
+  ASSERT_EQ(read_line(7, line), Status::Ok);
+  write_line(7, "after first");
+  close(7);
+  EXPECT_EQ(slurp("f"), "second\nafter first\n");
+}
+
 TEST_F(Units, WriteThenEndFileThenRewindReadsWhatWasWritten) {
   // The card feed's way with "Ftn_Unit_5": an old longer content is cut.
   spit("f", "stale 1\nstale 2\nstale 3\n");
