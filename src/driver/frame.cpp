@@ -1,0 +1,22 @@
+// The end of every plot: information label, axes, record-label echo, frame.
+#include "driver/info_label.h"
+#include "driver/level_extremes.h"
+#include "driver/plot.h"
+#include "driver/pppp.h"
+#include "graphics/ncarg.h"
+
+namespace kestrel {
+
+LevelExtremes level_extremes;
+
+void finish_frame(const Card1& c1, float pt33) {
+  // User coordinates equal to fractional ones, for the information label.
+  ncarg::set(0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 1);
+  if (pppp(4))
+    draw_info_label(level_extremes.cmin, level_extremes.cmax, c1.finc, pt33);
+  ncarg::agback();  // grid, axes and titles over the contours
+  echo_record_label();
+  ncarg::frame();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,54 @@
+#include "driver/level_settings.h"
+
+#include <cstdio>
+#include <string>
+
+#include "contour/contyr.h"
+#include "driver/layout.h"
+#include "graphics/ncarg.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr const char* kPai = "PAI - PARAMETER ARRAY INDEX";
+constexpr const char* kCll = "CLL - CONTOUR LINE LINE WIDTH";
+
+void set_level(int i, float width, int use, const char* cll = kCll) {
+  ncarg::cpseti(kPai, i);
+  ncarg::cpsetr(cll, width);
+  ncarg::cpseti("CLU", use);
+}
+
+// On the process's own standard output, not unit 6, even when unit 6 is
+// bound to a file.
+void say_no_labels_line() {
+  const std::string line = free_form({std::string_view("NO LABELS")}) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void level_settings(const Pppp& pppp, bool nozero, bool say_no_labels) {
+  const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
+  if (ncl % 2 == 0) set_level(ncl, 2.f, 3);
+  for (int i = 2; i <= ncl - 1; i += 2) set_level(i, 2.f, 3);
+  const float odd_width = pppp(1) ? 2.f : 0.5f;
+  for (int i = 1; i <= ncl; i += 2) set_level(i, odd_width, 1, "CLL");
+
+  if (!pppp(6)) {
+    if (say_no_labels) say_no_labels_line();
+    for (int i = 1; i <= ncl; ++i) {
+      ncarg::cpseti(kPai, i);
+      ncarg::cpseti("CLU", 1);
+    }
+  }
+  if (contyr.izero > 0 && nozero) {
+    ncarg::cpseti(kPai, contyr.izero);
+    ncarg::cpseti("CLU", 0);
+    ncarg::cpsetr("CLL", 0.f);
+  }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,15 @@
+// The line width and label use of every contour level, after conls has
+// chosen the levels.
+#pragma once
+
+#include "driver/pppp.h"
+
+namespace kestrel {
+
+// Even-numbered levels heavy and labelled, odd ones unlabelled (heavy with
+// PPPP(1)); no labels at all when PPPP(6) is off ("NO LABELS" is then said
+// on standard output when `say_no_labels`); the zero level left out when
+// `nozero` and conls found one.
+void level_settings(const Pppp& pppp, bool nozero, bool say_no_labels);
+
+}  // namespace kestrel
