@@ -38,6 +38,9 @@ void mark_picture(const std::string& NAME8, int n) {
   const std::string AMESG = notice_text(NAME8, n);
   ncarg::pwritx(0.5f, 0.97f, AMESG, 30, 0, 0);
   write(kFlagUnit, kFlag, {std::string_view("NO")});
+  // The record is the whole file, as after a sequential write, even when
+  // an earlier run left a longer one.
+  units::end_file(kFlagUnit);
   ncarg::frame();
 }
 
@@ -53,8 +56,8 @@ void pxit(std::string_view name, int n) {
   // whose failure ends the run at once.
   units::close_all();
   if (exit_status_of(n) != 0)
-    abort_run("pxit: run aborted by " + NAME8 + " with status " +
-              std::to_string(n));
+    abort_run("kestrel: run aborted by " + std::string(name) +
+              " with status " + std::to_string(n));
   putmeta();
   throw RunEnd{0};
 }

@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "output/putmeta.h"
-#include "output/scratch_dir.h"
+#include "output/scoped_env.h"
+#include "support/temp_dir.h"
 #include "records/xit.h"
 
 namespace {
 
 using kestrel::merge_output;
-using kestrel::testing::read_file;
+using kestrel::testing::slurp;
 using kestrel::testing::ScopedEnv;
-using kestrel::testing::ScratchDir;
-using kestrel::testing::write_file;
+using kestrel::testing::TempDir;
+using kestrel::testing::spit;
 
 constexpr std::size_t kRecord = 1440;
 
@@ -43,34 +44,34 @@ int merge_capturing(std::string& err) {
 
 class MetafileMerge : public ::testing::Test {
  protected:
-  ScratchDir dir;
+  TempDir dir;
   ScopedEnv env{"NCAROUTPUT", std::nullopt};
 };
 
 TEST_F(MetafileMerge, FirstRunCopiesTheWholeMetafile) {
   const std::string run1 = metafile('A', 3);  // 4320 bytes: several chunks
-  write_file("gmeta", run1);
+  spit("gmeta", run1);
   EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"), run1);
-  EXPECT_EQ(read_file("gmeta"), run1);
+  EXPECT_EQ(slurp("aaasput"), run1);
+  EXPECT_EQ(slurp("gmeta"), run1);
 }
 
 TEST_F(MetafileMerge, LaterRunsDropTheOldCloseAndTheNewOpen) {
   const std::string run1 = metafile('A', 3), run2 = metafile('a', 2),
                     run3 = metafile('0', 4);
-  write_file("gmeta", run1);
+  spit("gmeta", run1);
   ASSERT_EQ(merge_output(), 0);
-  write_file("gmeta", run2);
+  spit("gmeta", run2);
   ASSERT_EQ(merge_output(), 0);
   std::string expected = run1.substr(0, run1.size() - kRecord) +
                          run2.substr(kRecord);
-  EXPECT_EQ(read_file("aaasput"), expected);
+  EXPECT_EQ(slurp("aaasput"), expected);
 
-  write_file("gmeta", run3);
+  spit("gmeta", run3);
   ASSERT_EQ(merge_output(), 0);
   expected = expected.substr(0, expected.size() - kRecord) + run3.substr(kRecord);
-  EXPECT_EQ(read_file("aaasput"), expected);
-  EXPECT_EQ(read_file("aaasput").size(), (3 + 2 + 4 - 2 * 2) * kRecord);
+  EXPECT_EQ(slurp("aaasput"), expected);
+  EXPECT_EQ(slurp("aaasput").size(), (3 + 2 + 4 - 2 * 2) * kRecord);
 }
 
 TEST_F(MetafileMerge, AccumulatedFileShorterThanARecordIsKept) {
@@ -78,29 +79,29 @@ TEST_F(MetafileMerge, AccumulatedFileShorterThanARecordIsKept) {
   for (std::size_t size : {std::size_t{1}, std::size_t{700}, kRecord - 1}) {
     SCOPED_TRACE(size);
     const std::string old(size, 'x');
-    write_file("aaasput", old);
-    write_file("gmeta", run);
+    spit("aaasput", old);
+    spit("gmeta", run);
     EXPECT_EQ(merge_output(), 0);
-    EXPECT_EQ(read_file("aaasput"), old + run);
+    EXPECT_EQ(slurp("aaasput"), old + run);
   }
 }
 
 TEST_F(MetafileMerge, AccumulatedFileOfPartRecordLosesItsLast1440Bytes) {
   const std::string old(2000, 'x'), run = metafile('A', 2);
-  write_file("aaasput", old);
-  write_file("gmeta", run);
+  spit("aaasput", old);
+  spit("gmeta", run);
   EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"), old.substr(0, 560) + run.substr(kRecord));
+  EXPECT_EQ(slurp("aaasput"), old.substr(0, 560) + run.substr(kRecord));
 }
 
 TEST_F(MetafileMerge, PostScriptFollowedByABlankIsMergedAsAMetafile) {
   ScopedEnv ps_blank("NCAROUTPUT", "PS ");
   const std::string old = "%!PS-Adobe-3.0\n" + std::string(2000, '%') + "\n";
   const std::string run = "%!PS-Adobe-3.0\n" + std::string(3000, '#') + "\n";
-  write_file("aaasput", old);
-  write_file("gmeta", run);
+  spit("aaasput", old);
+  spit("gmeta", run);
   EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"),
+  EXPECT_EQ(slurp("aaasput"),
             old.substr(0, old.size() - kRecord) + run.substr(kRecord));
 }
 
@@ -112,14 +113,14 @@ TEST_F(MetafileMerge, MissingGmetaLeavesAaasputUntouched) {
   EXPECT_EQ(err, "Could not open 'gmeta' file\n");
   EXPECT_FALSE(std::filesystem::exists("aaasput"));
 
-  write_file("aaasput", metafile('A', 2));
+  spit("aaasput", metafile('A', 2));
   EXPECT_EQ(merge_capturing(err), 255);
-  EXPECT_EQ(read_file("aaasput"), metafile('A', 2));
+  EXPECT_EQ(slurp("aaasput"), metafile('A', 2));
 }
 
 TEST_F(MetafileMerge, UnopenableAaasputIsReported) {
   std::filesystem::create_directory("aaasput");
-  write_file("gmeta", metafile('A', 2));
+  spit("gmeta", metafile('A', 2));
   std::string err;
   EXPECT_EQ(merge_capturing(err), 255);
   EXPECT_EQ(err, "Could not open 'aaasput' file\n");
@@ -128,7 +129,7 @@ TEST_F(MetafileMerge, UnopenableAaasputIsReported) {
 TEST_F(MetafileMerge, FailedPositioningStopsWithoutWriting) {
   // A pipe cannot be positioned.
   ASSERT_EQ(mkfifo("aaasput", 0600), 0);
-  write_file("gmeta", metafile('A', 2));
+  spit("gmeta", metafile('A', 2));
   for (const char* kind : {"metafile", "PS"}) {
     SCOPED_TRACE(kind);
     ScopedEnv env2("NCAROUTPUT", kind);
@@ -141,7 +142,7 @@ TEST_F(MetafileMerge, FailedPositioningStopsWithoutWriting) {
 TEST_F(MetafileMerge, AFailedWriteIsNotReportedAsSuccess) {
   // Every write to /dev/full fails as on a full disk.
   std::filesystem::create_symlink("/dev/full", "aaasput");
-  write_file("gmeta", metafile('A', 3));
+  spit("gmeta", metafile('A', 3));
   std::string err;
   EXPECT_EQ(merge_capturing(err), 255);
   EXPECT_EQ(err, "Could not write 'aaasput' file\n");
@@ -165,7 +166,7 @@ TEST_F(MetafileMerge, PutmetaEndsTheRunWith255OnFailure) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Could not open 'gmeta' file\n");
 
-  write_file("gmeta", metafile('A', 1));
+  spit("gmeta", metafile('A', 1));
   EXPECT_NO_THROW(kestrel::putmeta());
 }
 
@@ -208,59 +209,59 @@ std::string final_lines(int pages) {
 
 class PostScriptMerge : public ::testing::Test {
  protected:
-  ScratchDir dir;
+  TempDir dir;
   ScopedEnv env{"NCAROUTPUT", "PS"};
 };
 
 TEST_F(PostScriptMerge, FirstRunNumbersPagesFromOneAndDropsTheTrailer) {
-  write_file("gmeta", document("ab"));
+  spit("gmeta", document("ab"));
   EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"), merged_body("ab", 0) + final_lines(2));
+  EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0) + final_lines(2));
 }
 
 TEST_F(PostScriptMerge, LaterRunsContinueThePageNumbers) {
-  write_file("gmeta", document("abc"));
+  spit("gmeta", document("abc"));
   ASSERT_EQ(merge_output(), 0);
-  write_file("gmeta", document("de"));
+  spit("gmeta", document("de"));
   ASSERT_EQ(merge_output(), 0);
   // The old final "%%Pages: 3" and "%%EOF" are overwritten.
-  EXPECT_EQ(read_file("aaasput"),
+  EXPECT_EQ(slurp("aaasput"),
             merged_body("abc", 0) + merged_body("de", 3) + final_lines(5));
 
-  write_file("gmeta", document("f"));
+  spit("gmeta", document("f"));
   ASSERT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"), merged_body("abc", 0) + merged_body("de", 3) +
+  EXPECT_EQ(slurp("aaasput"), merged_body("abc", 0) + merged_body("de", 3) +
                                       merged_body("f", 5) + final_lines(6));
 }
 
 TEST_F(PostScriptMerge, AnExistingDocumentKeepsItsBodyAndTrailerGoes) {
   // An accumulated file not made by the merge: its trailer line sits before
   // the final lines and is overwritten with them.
-  write_file("aaasput", document("abc"));
-  write_file("gmeta", document("de"));
+  spit("aaasput", document("abc"));
+  spit("gmeta", document("de"));
   ASSERT_EQ(merge_output(), 0);
   const std::string old = document("abc");
   const std::string old_body = old.substr(0, old.find("%%Trailer"));
-  EXPECT_EQ(read_file("aaasput"),
+  EXPECT_EQ(slurp("aaasput"),
             old_body + merged_body("de", 3) + final_lines(5));
 }
 
 TEST_F(PostScriptMerge, PageLinesAreRenumberedWhateverTheirLabels) {
-  write_file("gmeta", header() + "%%Page: cover 7\n" + page_body('a') +
+  spit("gmeta", header() + "%%Page: cover 7\n" + page_body('a') +
                           "%%Page:\n" + page_body('b') + "%%EOF\n");
   ASSERT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"), merged_body("ab", 0) + final_lines(2));
+  EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0) + final_lines(2));
 }
 
 TEST_F(PostScriptMerge, PlaceholdersNeverEndABody) {
   for (const char* placeholder : {"%%Pages: (atend)", "%%Pages: (at end)"}) {
     SCOPED_TRACE(placeholder);
     std::filesystem::remove("aaasput");
-    write_file("gmeta", document("ab", placeholder));
+    spit("gmeta", document("ab", placeholder));
     ASSERT_EQ(merge_output(), 0);
-    write_file("gmeta", document("c", placeholder));
+    spit("gmeta", document("c", placeholder));
     ASSERT_EQ(merge_output(), 0);
-    EXPECT_EQ(read_file("aaasput"), merged_body("ab", 0, placeholder) +
+    EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0, placeholder) +
                                         merged_body("c", 2, placeholder) +
                                         final_lines(3));
   }
@@ -268,16 +269,16 @@ TEST_F(PostScriptMerge, PlaceholdersNeverEndABody) {
 
 TEST_F(PostScriptMerge, TheBodyEndsAtTheFirstFinalLine) {
   // Lines after a final "%%Pages:" or "%%EOF" of the new file are not read.
-  write_file("gmeta", header() + "%%Page: 1 1\n" + page_body('a') +
+  spit("gmeta", header() + "%%Page: 1 1\n" + page_body('a') +
                           "%%EOF\n%%Page: 2 2\n" + page_body('b'));
   ASSERT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"), merged_body("a", 0) + final_lines(1));
+  EXPECT_EQ(slurp("aaasput"), merged_body("a", 0) + final_lines(1));
 
   // A body without final lines ends at the end of the file.
   std::filesystem::remove("aaasput");
-  write_file("gmeta", header() + "%%Page: 1 1\n" + page_body('a'));
+  spit("gmeta", header() + "%%Page: 1 1\n" + page_body('a'));
   ASSERT_EQ(merge_output(), 0);
-  EXPECT_EQ(read_file("aaasput"), merged_body("a", 0) + final_lines(1));
+  EXPECT_EQ(slurp("aaasput"), merged_body("a", 0) + final_lines(1));
 }
 
 TEST_F(PostScriptMerge, LongLinesAreCopiedWhole) {
@@ -286,28 +287,28 @@ TEST_F(PostScriptMerge, LongLinesAreCopiedWhole) {
   const std::string doc = header() + long_line + "%%Page: 1 1\n" +
                           page_body('a') + long_line + "%%Trailer\n" +
                           "%%Pages: 1\n%%EOF\n";
-  write_file("gmeta", doc);
+  spit("gmeta", doc);
   ASSERT_EQ(merge_output(), 0);
   const std::string once = header() + long_line + "%%Page: 1 1\n" +
                            page_body('a') + long_line;
-  EXPECT_EQ(read_file("aaasput"), once + final_lines(1));
+  EXPECT_EQ(slurp("aaasput"), once + final_lines(1));
 
   ASSERT_EQ(merge_output(), 0);
   const std::string twice = header() + long_line + "%%Page: 2 2\n" +
                             page_body('a') + long_line;
-  EXPECT_EQ(read_file("aaasput"), once + twice + final_lines(2));
+  EXPECT_EQ(slurp("aaasput"), once + twice + final_lines(2));
 }
 
 TEST_F(PostScriptMerge, PrepoutputCountsPagesAndPositionsAtTheFinalLines) {
   const std::string doc = document("abc");
-  write_file("aaasput", doc);
+  spit("aaasput", doc);
   std::FILE* f = std::fopen("aaasput", "r+b");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(kestrel::prepoutput(f), 3);
   EXPECT_EQ(ftello(f), static_cast<off_t>(doc.find("%%Trailer")));
   std::fclose(f);
 
-  write_file("aaasput", "");
+  spit("aaasput", "");
   f = std::fopen("aaasput", "r+b");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(kestrel::prepoutput(f), 0);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/recording.h"
-#include "output/scratch_dir.h"
+#include "output/scoped_env.h"
 
 namespace {
 
