@@ -38,9 +38,6 @@ void mark_picture(const std::string& NAME8, int n) {
   const std::string AMESG = notice_text(NAME8, n);
   ncarg::pwritx(0.5f, 0.97f, AMESG, 30, 0, 0);
   write(kFlagUnit, kFlag, {std::string_view("NO")});
-  // The record is the whole file, as after a sequential write, even when
-  // an earlier run left a longer one.
-  units::end_file(kFlagUnit);
   ncarg::frame();
 }
 
