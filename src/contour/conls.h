@@ -1,0 +1,18 @@
+// conls: the contour levels of one plot, from the card's uniform request
+// (FLOW, FHIGH, FINC) or the explicit levels of arbi.
+#pragma once
+
+#include "driver/pppp.h"
+
+namespace kestrel {
+
+// Installs the levels in CONPACK with their line-label texts (negative
+// levels dashed), sets the fixed label and placement parameters, and returns
+// the lowest and highest level used in CMIN and CMAX. In explicit-level mode
+// FINC becomes the mean spacing of the levels. With NOZERO the index of the
+// uniform level of value zero goes to contyr's IZERO. Ends the run through
+// pxit("CONLS", ...) on a bad explicit count (-1) or too many levels (-3).
+void conls(float flow, float fhigh, float& finc, bool nozero, const Pppp& pppp,
+           float& cmax, float& cmin);
+
+}  // namespace kestrel

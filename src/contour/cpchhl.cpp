@@ -1,0 +1,86 @@
+// cpchhl: CONPACK's high/low label hook. The value of the high or low is
+// written with the program's own formats and spliced, with a horizontal
+// offset of half its width, into the text CONPACK was about to use.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "contour/hooks.h"
+#include "driver/layout.h"
+#include "driver/text.h"
+#include "graphics/ncarg.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::size_t kCvalLength = 30;
+constexpr std::size_t kZdvtmpLength = 30;
+constexpr std::size_t kTstrLength = 40;
+
+// The flags before CONPACK measures (1, 5) or draws (3, 7) a high or low.
+bool replaces_text(int iflg) {
+  return iflg == 1 || iflg == 3 || iflg == 5 || iflg == 7;
+}
+
+// Nearest integer, halves away from zero; only used below 10000.
+int rounded(float z) {
+  return static_cast<int>(z > 0.0f ? std::trunc(z + 0.5f) : std::trunc(z - 0.5f));
+}
+
+// ZDVTMP: the value in the format of its magnitude.
+std::string value_text(float z) {
+  static const Layout kE82("(E8.2)");
+  static const Layout kI5("(I5)");
+  static const Layout kI4("(I4)");
+  static const Layout kF51("(F5.1)");
+  static const Layout kF52("(F5.2)");
+  const float a = std::fabs(z);
+  if (a >= 10000.0f) return format_buffer(kE82, kZdvtmpLength, {z});
+  if (a >= 1000.0f) return format_buffer(kI5, kZdvtmpLength, {rounded(z)});
+  if (a >= 100.0f) return format_buffer(kI4, kZdvtmpLength, {rounded(z)});
+  if (a >= 10.0f) return format_buffer(kF51, kZdvtmpLength, {z});
+  if (a >= 0.01f) return format_buffer(kF52, kZdvtmpLength, {z});
+  return format_buffer(kE82, kZdvtmpLength, {z});  // small or undefined
+}
+
+// Characters first..last (1-based) of s, blanks beyond its end.
+std::string_view columns(std::string_view s, int first, int last) {
+  if (last < first) return {};
+  return s.substr(static_cast<std::size_t>(first - 1),
+                  static_cast<std::size_t>(last - first + 1));
+}
+
+}  // namespace
+
+void cpchhl(int iflg) {
+  static const Layout kSplice("(A,I3,A,A,A)");
+  if (!replaces_text(iflg)) return;
+
+  const int PW = ncarg::pcgeti("PW - Digitized principal width");
+  // Left on: text drawn after the first high/low label keeps constant
+  // spacing unless its writer restores "CS" (agpwrt does).
+  ncarg::pcseti("CS - Constant-spacing flag", 1);
+  std::string CVAL = ncarg::cpgetc("CTM", static_cast<int>(kCvalLength));
+  CVAL.resize(kCvalLength, ' ');
+  const float z = ncarg::cpgetr("ZDV - Z DATA VALUE");
+  const int n = lstrend(CVAL);
+
+  const std::string ZDVTMP = value_text(z);
+  const int b = lstrbeg(ZDVTMP);
+  const int e = lstrend(ZDVTMP);
+  const int L = e - b + 1;
+  // Minus half the width of L + 1 characters, toward zero.
+  const int h = static_cast<int>(
+      std::trunc(-static_cast<float>(PW) * (0.5f + 0.5f * static_cast<float>(L))));
+
+  const std::string TSTR = format_buffer(
+      kSplice, kTstrLength,
+      {columns(CVAL, 1, 7), h, columns(CVAL, 11, 11), columns(ZDVTMP, b, e),
+       columns(CVAL, std::max(n - 2, 1), n)});
+  CVAL = TSTR.substr(0, kCvalLength);
+  ncarg::cpsetc("CTM", CVAL);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,97 @@
+// cpchhl through the recording binding: the value of a high or low
+// rewritten with the program's formats and an offset of half its width.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contour/hooks.h"
+#include "graphics/recording.h"
+
+namespace kestrel {
+namespace {
+
+using ncarg::recording::calls;
+
+std::vector<std::string> run_hook(int iflg, int pw, const char* ctm, float zdv) {
+  ncarg::recording::reset();
+  ncarg::recording::preset_pc_int("PW", pw);
+  ncarg::recording::preset_cp_text("CTM", ctm);
+  ncarg::recording::preset_cp_real("ZDV", zdv);
+  cpchhl(iflg);
+  return calls();
+}
+
+std::string padded(std::string s, std::size_t n = 30) {
+  s.resize(n, ' ');
+  return s;
+}
+
+TEST(Cpchhl, SplicesValueAndOffsetIntoTheLabelText) {
+  const auto log = run_hook(1, 16, "H:B:1235:E:", 1234.7f);
+  const std::vector<std::string> expected = {
+      R"(PCGETI("PW - Digitized principal width"))",
+      R"(PCSETI("CS - Constant-spacing flag",1))",
+      R"(CPGETC("CTM"))",
+      R"(CPGETR("ZDV - Z DATA VALUE"))",
+      "CPSETC(\"CTM\",\"" + padded("H:B:123-40:1235:E:") + "\")",
+  };
+  EXPECT_EQ(log, expected);
+  // "CS" is left on.
+  EXPECT_EQ(ncarg::pcgeti("CS"), 1);
+}
+
+struct HighLowCase {
+  float z;
+  int pw;
+  const char* text;  // the new "CTM" without its padding
+};
+
+TEST(Cpchhl, FormatsTheValueByItsMagnitude) {
+  const HighLowCase cases[] = {
+      {56.78f, 16, "H:B:123-40:56.8:E:"},
+      {5.678f, 16, "H:B:123-40:5.68:E:"},
+      {0.5678f, 16, "H:B:123-40:0.57:E:"},
+      {0.001234f, 16, "H:B:123-72:0.12E-02:E:"},
+      {123456.0f, 16, "H:B:123-72:0.12E+06:E:"},
+      {-12345.0f, 16, "H:B:123-72:-.12E+05:E:"},
+      {999.6f, 16, "H:B:123-40:1000:E:"},     // still fits I4
+      {-999.6f, 16, "H:B:123-40:****:E:"},    // -1000 does not
+      {-1234.5f, 16, "H:B:123-48:-1235:E:"},  // halves away from zero
+      {150.0f, 10, "H:B:123-20:150:E:"},
+      {7.0f, 15, "H:B:123-37:7.00:E:"},       // -37.5 toward zero
+      {-0.005f, 16, "H:B:123-72:-.50E-02:E:"},
+      {10000.0f, 16, "H:B:123-72:0.10E+05:E:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.z);
+    const auto log = run_hook(7, c.pw, "H:B:1235:E:", c.z);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[4], "CPSETC(\"CTM\",\"" + padded(c.text) + "\")");
+  }
+}
+
+TEST(Cpchhl, ShortAndLongTemplates) {
+  // Character 11 of a text of 8 is a blank; the last three end at position 8.
+  auto log = run_hook(3, 16, "L:B:2:E:", 2.0f);
+  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("L:B:2:E-40 2.00:E:") + "\")");
+  // An all-blank text: its "last three" are position 1 alone.
+  log = run_hook(5, 16, "", 2.0f);
+  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("       -40 2.00 ") + "\")");
+  // A text longer than 30 is cut first: its last three are 28 to 30.
+  log = run_hook(1, 16, "H:B:12345678901234567890:E:XYZW", 0.001234f);
+  EXPECT_EQ(log.back(),
+            "CPSETC(\"CTM\",\"" + padded("H:B:123-7270.12E-02XYZ") + "\")");
+}
+
+TEST(Cpchhl, OtherFlagsTouchNothing) {
+  for (int flag : {0, 2, 4, 6, 8, 9, -1, -3, -5, -7}) {
+    SCOPED_TRACE(flag);
+    ncarg::recording::reset();
+    cpchhl(flag);
+    EXPECT_TRUE(calls().empty());
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
