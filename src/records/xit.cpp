@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/layout.h"
 #include "driver/units.h"
 
 namespace kestrel {
@@ -18,13 +19,6 @@ std::string name8(std::string_view name) {
   return s;
 }
 
-// N right-justified in 8 columns, asterisks when it does not fit.
-std::string i8(int n) {
-  std::string digits = std::to_string(n);
-  if (digits.size() > 8) return std::string(8, '*');
-  return std::string(8 - digits.size(), ' ') + digits;
-}
-
 void notice(std::string_view text) {
   std::fflush(stdout);
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
@@ -34,15 +28,13 @@ void notice(std::string_view text) {
 }  // namespace
 
 std::string termination_line(std::string_view name, int n) {
-  // ('0',A8,'  END  ',A8,9A8,I8)
+  static const Layout kTermination("('0',A8,'  END  ',A8,9A8,I8)");
   const std::string_view fill = n >= 0 ? DASH : STAR;
-  std::string line = "0";
-  line += fill;
-  line += "  END  ";
-  line += name8(name);
-  for (int i = 0; i < 9; ++i) line += fill;
-  line += i8(n);
-  return line;
+  const std::string NAME8 = name8(name);
+  Values items{fill, std::string_view(NAME8)};
+  for (int i = 0; i < 9; ++i) items.push_back(fill);
+  items.push_back(n);
+  return format_lines(kTermination, items).front();
 }
 
 int exit_status_of(int n) { return (n >= 0 || n < -100) ? 0 : 134; }

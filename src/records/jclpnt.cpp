@@ -1,0 +1,159 @@
+#include "records/jclpnt.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "driver/units.h"
+#include "records/dirtst.h"
+#include "records/jclpnt_records.h"
+#include "records/jclpnt_steps.h"
+#include "records/ofappnd.h"
+#include "records/xit.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view UNDSCOR = "_";
+constexpr std::string_view kOutput = "output=";
+constexpr std::string_view kInput = "input=";
+
+// An argument as stored: cut or blank-padded to 128 characters.
+std::string stored(std::string_view text) {
+  std::string s(text.substr(0, kArgLength));
+  s.resize(kArgLength, ' ');
+  return s;
+}
+
+// The file name in a stored argument from `skip` characters on, without
+// trailing blanks (as a Fortran open takes it).
+std::string file_of(const std::string& arg, std::size_t skip) {
+  const std::size_t end = arg.find_last_not_of(' ');
+  if (end == std::string::npos || end < skip) return {};
+  return arg.substr(skip, end + 1 - skip);
+}
+
+bool begins(const std::string& arg, std::string_view prefix) {
+  return std::string_view(arg).substr(0, prefix.size()) == prefix;
+}
+
+// Opens a unit on a file, created when missing; a file that can be neither
+// opened nor created ends the run.
+void open_or_end(int unit, const std::string& name, units::Form form) {
+  int err;
+  if (jclpntp.append && unit != 5) {
+    ofappnd(unit, name,
+            form == units::Form::Unformatted ? "UNFORMATTED" : "FORMATTED",
+            err);
+  } else {
+    err = units::connect(unit, name, form);
+  }
+  if (err != 0)
+    abort_run("kestrel: cannot open \"" + name + "\" for unit " +
+              std::to_string(unit) + ": " + std::strerror(err));
+}
+
+void clear_records() {
+  jclpnta = Jclpnta{};
+  jclpntu = Jclpntu{};
+  jclpntc = Jclpntc{};
+  jclpntr.stdout_listing = true;
+}
+
+// Unit numbers beyond 100 have no place in the records; the program's own
+// request list never holds one.
+void check_request(int nf, std::span<const int> iu) {
+  if (nf < 0 || static_cast<std::size_t>(nf) > iu.size())
+    throw std::invalid_argument("jclpnt: NF does not match the unit list");
+  for (int k = 0; k < nf; ++k)
+    if (iu[k] < -kMaxUnits || iu[k] > kMaxUnits)
+      throw std::invalid_argument("jclpnt: unit " + std::to_string(iu[k]) +
+                                  " is outside -100..100");
+}
+
+}  // namespace
+
+void jclpnt(int& nf, std::span<const int> iu,
+            const std::vector<std::string>& args) {
+  clear_records();
+  if (nf > kMaxArgs) xit("JCLPNT", -1);
+  check_request(nf, iu);
+  const std::span<const int> IU = iu.first(static_cast<std::size_t>(nf));
+
+  const int n_arg = args.empty() ? 0 : static_cast<int>(args.size()) - 1;
+  if (n_arg > nf) xit("JCLPNT", -2);
+
+  bool c5 = false;
+  for (int u : IU) c5 = c5 || u == 5;
+  for (int i = 1; i <= nf; ++i) {
+    const int u = std::abs(IU[i - 1]);
+    if (c5 && (u == 97 || u == 98)) xit("JCLPNT", -3);
+    jclpntc.ARGPOS[u] = i + 2;
+  }
+
+  nf = 0;
+  for (int u : IU) {
+    if (u != 5 && u != 6) continue;
+    jclpntu.UNITLIST[nf++] = u;
+    jclpntu.UNITFORM[u] = -1;
+  }
+
+  // A name longer than 128 characters is never opened under its cut form
+  // (that would be some other file); the echo ends the run for it (-7).
+  std::vector<bool> cut_names(static_cast<std::size_t>(n_arg));
+  for (int i = 1; i <= n_arg; ++i) {
+    const int u = IU[i - 1];
+    const std::string& raw = args[i];
+    std::string& ARG = jclpnta.ARG[i - 1];
+    ARG = stored(raw);
+    const bool cut = raw.find_last_not_of(' ') + 1 > std::size_t{kArgLength};
+    cut_names[static_cast<std::size_t>(i - 1)] = cut;
+    if (file_of(ARG, 0) == UNDSCOR) continue;
+    if (i == 1 && jclpntd.DIRSW)
+      dirtst(ARG, jclpntd.DIRSW, jclpntd.DIRLEN, jclpntd.DIRPATH);
+    for (int k = 0; k < i - 1; ++k)
+      if (jclpnta.ARG[k] == ARG) xit("JCLPNT", -4);
+
+    if (u == 6 || begins(ARG, kOutput)) {
+      jclpntr.stdout_listing = false;
+      int ios = 0;  // a listing that cannot be opened leaves unit 6 as it was
+      if (begins(ARG, kOutput)) {
+        if (!cut) ofappnd(6, file_of(ARG, kOutput.size()), "FORMATTED", ios);
+      } else {
+        if (!cut) ofappnd(6, file_of(ARG, 0), "FORMATTED", ios);
+        ARG = stored(std::string(kOutput) + ARG);
+      }
+      continue;
+    }
+    if (u == 5 || begins(ARG, kInput)) {
+      if (!c5) xit("JCLPNT", -5);
+      const bool prefixed = begins(ARG, kInput);
+      if (!cut)
+        open_or_end(5, file_of(ARG, prefixed ? kInput.size() : 0),
+                    units::Form::Formatted);
+      if (!prefixed) ARG = stored(std::string(kInput) + ARG);
+      c5 = false;
+      continue;
+    }
+    if (u == 0) xit("JCLPNT", -6);
+    const int unit = std::abs(u);
+    if (!(i == 1 && jclpntd.DIRSW) && !cut)
+      open_or_end(unit, file_of(ARG, 0),
+                  u > 0 ? units::Form::Unformatted : units::Form::Formatted);
+    jclpntu.UNITFORM[unit] = u > 0 ? 1 : -1;
+    jclpntu.UNITLIST[nf++] = unit;
+  }
+
+  jclpnt_echo(args.empty() ? std::string() : args[0], n_arg, cut_names);
+  if (c5) jclpnt_card_feed();
+}
+
+void jclpnt(int& nf, std::initializer_list<int> iu, int argc,
+            const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  jclpnt(nf, std::span<const int>(iu.begin(), iu.size()), args);
+}
+
+}  // namespace kestrel
