@@ -13,7 +13,7 @@
 #include "contour/contyr.h"
 #include "driver/units.h"
 #include "graphics/recording.h"
-#include "output/scratch_dir.h"
+#include "support/temp_dir.h"
 #include "records/xit.h"
 #include "shading/fillcb.h"
 
@@ -128,7 +128,7 @@ class ConlsTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  testing::ScratchDir dir_;
+  testing::TempDir dir_;
   Pppp pppp_{};
   float finc = 0, cmax = -99, cmin = -99;
 };
