@@ -1,0 +1,89 @@
+#include "records/recget.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "driver/layout.h"
+#include "driver/units.h"
+#include "records/host.h"
+#include "records/label.h"
+#include "records/read.h"
+#include "records/xit.h"
+
+namespace kestrel {
+
+namespace {
+
+bool wild_name(int32_t key) { return key == -1 || key == nc4to8("  -1"); }
+
+// Step 5 of the search: is this label the one asked for?
+bool matches(const int32_t* IBUF, int32_t KKIND, int32_t KSTEP, int32_t KNAME,
+             int32_t KLEVEL) {
+  if (KKIND != -1 && KKIND != IBUF[kKind]) return false;
+  if (KNAME == 0 || KNAME == nc4to8("NEXT")) return true;
+  return (wild_name(KNAME) || KNAME == IBUF[kName]) &&
+         (KSTEP == -1 || KSTEP == IBUF[kStep]) &&
+         (KLEVEL == -1 || KLEVEL == IBUF[kLevel]);
+}
+
+// Reads a label record into IBUF[0..7]. The 16 words of the body go through a
+// buffer of their own, so IBUF needs no room beyond the 8 label words.
+bool read_label(int unit, int32_t* IBUF) {
+  int32_t body[kLabelBodyWords];
+  int64_t len = kLabelWords * machtyp.MACHINE;
+  bool ok = false;
+  rdbuf(unit, body, len, ok);
+  if (!ok) return false;
+  for (int i = 0; i < kLabelWords; ++i)
+    IBUF[i] = body[IBUFPT[i][machtyp.MACHINE - 1] - 1];
+  if (lendian()) {
+    reverse(IBUF[kKind], 4);
+    reverse(IBUF[kName], 4);
+  }
+  return true;
+}
+
+[[noreturn]] void buffer_too_small(const int32_t* IBUF, int64_t MAXPK) {
+  static const Layout kTooSmall(
+      "('0',A4,I10,2X,A4,5I6,5X,' BUFFER IS TOO SMALL',I6)");
+  std::string names[2];
+  Values items = label_items(IBUF, names);
+  items.push_back(static_cast<int>(std::clamp<int64_t>(MAXPK, INT_MIN, INT_MAX)));
+  write(6, kTooSmall, items);
+  xit("RECGET", -1);
+}
+
+}  // namespace
+
+void recget(int LUN, int32_t KKIND, int32_t KSTEP, int32_t KNAME,
+            int32_t KLEVEL, int32_t* IBUF, int64_t MAXPK, bool& OK) {
+  const int unit = LUN < 0 ? -LUN : LUN;
+  if (LUN < 0) units::rewind(unit);
+  OK = false;
+  for (;;) {
+    if (!read_label(unit, IBUF)) return;
+    if (matches(IBUF, KKIND, KSTEP, KNAME, KLEVEL)) break;
+    int64_t skipped = 0;
+    bool ok = false;
+    rdskip(unit, skipped, ok);
+    if (!ok) return;
+  }
+
+  int64_t LR = 0, LWDS = 0;
+  int NPACK = 0;
+  lblchk(LR, LWDS, NPACK, IBUF);
+  int64_t LEN = LR - kLabelWords * machtyp.MACHINE;
+  if (LEN > MAXPK) buffer_too_small(IBUF, MAXPK);
+  rdbuf(unit, IBUF + kLabelWords, LEN, OK);
+  if (!OK || !lendian()) return;
+
+  int32_t* data = IBUF + kLabelWords;
+  if (is_kind(IBUF, "LABL") || is_kind(IBUF, "CHAR")) {
+    // Text lies in memory in file order, whatever the density.
+    for (int64_t i = 0; i < LEN; ++i) reverse(data[i], 4);
+  }
+  // With INTSIZE = 2 the numeric words would be swapped into host doubles
+  // here; check_host() refuses such hosts.
+}
+
+}  // namespace kestrel

@@ -1,0 +1,42 @@
+// The search for a labelled record by its label, and the read of the record
+// found into host reals.
+//
+// Search keys: KKIND and KNAME are name words (nc4to8) or wild values, KSTEP
+// and KLEVEL integers. -1 matches anything. KNAME = 0 or nc4to8("NEXT") takes
+// the next record of the kind at once, without looking at step and level;
+// KNAME = nc4to8("  -1") is the same as -1.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrel {
+
+// recget: finds the next record of unit |LUN| whose label matches the keys
+// (LUN < 0 rewinds the unit first) and reads it: the 8 label words into
+// IBUF[0..7], the data record into IBUF[8..]. IBUF must hold 8 + MAXPK words;
+// MAXPK is the room for the data record in host words. Records that do not
+// match are skipped without reading their data. OK false: no matching record
+// was read (end of file, a broken or short record). A record whose data record
+// is longer than MAXPK words writes " BUFFER IS TOO SMALL" with its label on
+// unit 6 and ends the run with xit("RECGET", -1); an impossible label ends it
+// in lblchk.
+void recget(int LUN, int32_t KKIND, int32_t KSTEP, int32_t KNAME,
+            int32_t KLEVEL, int32_t* IBUF, int64_t MAXPK, bool& OK);
+
+// What getfld2 did.
+enum class Fetch {
+  Unpacked,  // OK true: the record's values are in G
+  NotFound,  // OK false: no matching record could be read
+  NoRoom,    // OK false: the record was read into IBUF (label in IBUF[0..7])
+             // but unpacks to more than `room` values; G is untouched
+};
+
+// getfld2: recget, then the unpacking of the record (recup2) into
+// G[0 .. recup2_count(IBUF) - 1]. `room` is the number of values G can take;
+// a record that needs more is not unpacked (Fetch::NoRoom), so the caller can
+// end the run as it must instead of G being overrun.
+[[nodiscard]] Fetch getfld2(int LUN, float* G, int64_t room, int32_t KKIND,
+                            int32_t KSTEP, int32_t KNAME, int32_t KLEVEL,
+                            int32_t* IBUF, int64_t MAXPK, bool& OK);
+
+}  // namespace kestrel

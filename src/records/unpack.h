@@ -1,0 +1,33 @@
+// Unpacking of the record left in the record buffer by recget into host
+// reals, for every packing density and kind, and the conversion of binary64
+// file words into host reals.
+#pragma once
+
+#include <cstdint>
+
+namespace kestrel {
+
+// The number of host reals recup2 writes for the record whose label is in
+// IBUF[0..7] (calls lblchk, so an impossible label ends the run).
+int64_t recup2_count(const int32_t* IBUF);
+
+// recup2: unpacks the record in IBUF (label and data record as recget left
+// them) into G[0 .. recup2_count(IBUF) - 1]. Negative zeros of numeric data
+// words are cleared in IBUF itself; nothing else in IBUF changes.
+void recup2(float* G, int32_t* IBUF);
+
+// ieeeup: converts the NWDS binary64 file words starting at IBUF9 (pairs of
+// host words, high-order half first) into X[0..NWDS-1]: the exponent
+// re-biased, the fraction truncated to 23 bits; magnitudes below 2^-127 and
+// negative zeros give 0. A magnitude of 2^129 or more writes
+// "0 *** ERROR *** IEEEUP: IEEE 32-BIT OVERFLOW." on unit 6 and aborts the
+// run (abort_run, exit status 134).
+void ieeeup(int64_t NWDS, float* X, int32_t* IBUF9);
+
+// decodr2: converts the one binary64 file word at W (two host words) into X,
+// as ieeeup does except that a negative result of zero magnitude keeps its
+// sign; its overflow message is "0 *** ERROR *** DECODR2: IEEE 32-BIT
+// OVERFLOW.".
+void decodr2(int32_t* W, float& X);
+
+}  // namespace kestrel
