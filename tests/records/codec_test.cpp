@@ -156,7 +156,9 @@ TEST(Paccrn, TheTopCodeIsSnappedToTheMaximumExactly) {
       auto v = unpack_in_place({0, top - 1, top}, nbits, lo, hi);
       ASSERT_EQ(v[2], want_hi);
       ASSERT_EQ(v[0], want_lo);
-      if (nbits <= 16) ASSERT_LT(v[1], want_hi);
+      if (nbits <= 16) {
+        ASSERT_LT(v[1], want_hi);
+      }
     }
   }
 }
