@@ -12,6 +12,9 @@ namespace {
 // Repeat counts and widths beyond this are typing errors, and keep the
 // expanded node list small.
 constexpr long kMaxCount = 100000;
+// Nested repeats multiply; past this many nodes a layout is refused rather
+// than exhaust the memory.
+constexpr std::size_t kMaxNodes = 1000000;
 
 Layout::Node make_node(Layout::Op op, int width = 0) {
   Layout::Node node;
@@ -141,10 +144,11 @@ class Parser {
     }
     const long repeat = count < 0 ? 1 : count;
     if (c == '(') {
-      group(nodes, repeat, top, reversion);
+      group(nodes, repeat, count_column, top, reversion);
       return ')';
     }
     if (c == '/') {  // "2/" ends two lines
+      check_room(nodes.size(), 1, repeat, count_column);
       ++pos_;
       for (long i = 0; i < repeat; ++i) nodes.push_back(make_node(Layout::Op::Slash));
       return '/';
@@ -156,8 +160,18 @@ class Parser {
       return 'X';
     }
     const Layout::Node node = data_descriptor(c);
+    check_room(nodes.size(), 1, repeat, count_column);
     for (long i = 0; i < repeat; ++i) nodes.push_back(node);
     return c;
+  }
+
+  void check_room(std::size_t have, std::size_t size, long repeat,
+                  std::size_t column) {
+    if (size != 0 && static_cast<std::size_t>(repeat) >
+                         (kMaxNodes - have) / size) {
+      pos_ = column;
+      fail("layout too long");
+    }
   }
 
   void scale(std::vector<Layout::Node>& nodes, long k) {
@@ -190,14 +204,15 @@ class Parser {
     nodes.push_back(std::move(node));
   }
 
-  void group(std::vector<Layout::Node>& nodes, long repeat, bool top,
-             std::size_t& reversion) {
+  void group(std::vector<Layout::Node>& nodes, long repeat,
+             std::size_t count_column, bool top, std::size_t& reversion) {
     const std::size_t begin = nodes.size();
     ++pos_;  // the (
     std::vector<Layout::Node> body;
     std::size_t inner_reversion = 0;
     list(body, /*top=*/false, inner_reversion);
     expect(')');
+    check_room(nodes.size(), body.size(), repeat, count_column);
     for (long i = 0; i < repeat; ++i)
       nodes.insert(nodes.end(), body.begin(), body.end());
     if (top) reversion = begin;

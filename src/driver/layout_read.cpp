@@ -172,12 +172,18 @@ std::optional<Failure> read_lines(const Layout& layout, std::string line,
                                   const std::function<bool(std::string&)>& next_line,
                                   const Targets& targets) {
   const auto& nodes = layout.nodes();
+  // A card file written with CR LF line ends reads as with LF alone.
+  auto drop_carriage_return = [](std::string& l) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+  };
+  drop_carriage_return(line);
   std::size_t column = 0, t = 0, i = 0;
   bool took_target = false;
   for (;;) {
     if (i == nodes.size()) {
       if (t >= targets.size() || !took_target) return std::nullopt;
       if (!next_line(line)) return Failure{true, {}};
+      drop_carriage_return(line);
       column = 0;
       i = layout.reversion();
       took_target = false;
@@ -210,6 +216,7 @@ std::optional<Failure> read_lines(const Layout& layout, std::string line,
         break;
       case Layout::Op::Slash:
         if (!next_line(line)) return Failure{true, {}};
+        drop_carriage_return(line);
         column = 0;
         break;
       case Layout::Op::Colon:

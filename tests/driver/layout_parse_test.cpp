@@ -103,6 +103,8 @@ TEST(LayoutParse, MalformedLayoutsThrow) {
       {"('abc)", 2},      {"(0I5)", 2},      {"(I5 I5)", 5},
       {"(2'ab')", 3},     {"(I0)", 3},       {"(5H HELLO)", 3},
       {"(I999999999)", 3}, {"(2(I5)", 7},
+      // Nested repeats that would expand beyond reason.
+      {"(100000(100000I1))", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);

@@ -184,6 +184,18 @@ TEST(LayoutRead, CharacterRunsAndReals) {
   EXPECT_EQ(d, 2.0f);
 }
 
+TEST(LayoutRead, CarriageReturnEndsTheLine) {
+  int a = -1, b = -1;
+  std::array<char, 6> title;
+  EXPECT_EQ(read_fields(Layout("(I3,I3)"), "  7\r", {into(a), into(b)}),
+            std::nullopt);
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(read_fields(Layout("(A6)"), "TITLE\r", {into(title)}),
+            std::nullopt);
+  EXPECT_EQ(std::string(title.data(), 6), "TITLE ");
+}
+
 TEST(LayoutRead, OnlyTheFieldsOfTheTargetsAreLookedAt) {
   int a = 0;
   EXPECT_EQ(read_fields(Layout("(I5,I5)"), "    7garbage", {into(a)}),
@@ -284,6 +296,20 @@ TEST_F(LayoutReadUnit, ErrorNamesFileLineAndColumns) {
   EXPECT_EQ(bad.status, ReadOutcome::Status::Error);
   EXPECT_EQ(bad.message,
             path_.string() + ", line 2, columns 6-10: cannot read '  x  '");
+}
+
+TEST_F(LayoutReadUnit, WrittenLinesReadBack) {
+  ASSERT_EQ(units::connect(kUnit, path_.string(), units::Form::Formatted), 0);
+  static const Layout kLayout("(/,' *** WARNING: PACKING DENSITY = ',I4,' ***',/)");
+  write(kUnit, kLayout, {40});
+  write_free(kUnit, {std::string_view("NO LABELS"), 3});
+  units::close(kUnit);
+  std::ifstream in(path_);
+  std::string all((std::istreambuf_iterator<char>(in)),
+                  std::istreambuf_iterator<char>());
+  EXPECT_EQ(all,
+            "\n *** WARNING: PACKING DENSITY =   40 ***\n\n"
+            " NO LABELS           3\n");
 }
 
 TEST_F(LayoutReadUnit, SlashReadsTheNextLine) {
