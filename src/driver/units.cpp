@@ -157,6 +157,18 @@ Frame read_marker(std::FILE* fp, uint32_t& length, bool at_start) {
   return Frame::Ok;
 }
 
+// Moves past `n` bytes: small gaps are read (cheaper than a seek, which
+// drops the stream's buffer), large ones are sought.
+bool skip_bytes(std::FILE* fp, int64_t n) {
+  if (n == 0) return true;
+  if (n <= 4096) {
+    char sink[4096];
+    const auto want = static_cast<std::size_t>(n);
+    return std::fread(sink, 1, want, fp) == want;
+  }
+  return std::fseek(fp, static_cast<long>(n), SEEK_CUR) == 0;
+}
+
 // Reads (words != nullptr) or skips one record. `want` words are taken from
 // its body into `words`; the rest of the body is skipped with a seek, so a
 // huge length in a corrupt file costs neither memory nor time, and the
@@ -186,7 +198,7 @@ Frame transfer(Unit& u, int32_t* words, int64_t want) {
     }
   }
   uint32_t closing = 0;
-  if (ok) ok = std::fseek(fp, static_cast<long>(body - 4 * want), SEEK_CUR) == 0;
+  if (ok) ok = skip_bytes(fp, body - 4 * want);
   if (ok) ok = read_marker(fp, closing, false) == Frame::Ok && closing == length;
   if (!ok) {
     // Leave the unit where the broken record begins.

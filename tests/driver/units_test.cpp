@@ -323,6 +323,7 @@ TEST_F(Records, BrokenRecordsFailKeepingLen) {
       {"odd body length, short of a word", frame_bytes(good + "ab"), 3},
       {"body cut short", frame_bytes(good).substr(0, 9), 2},
       {"closing length missing", frame_bytes(good).substr(0, 12), 2},
+      {"rest of a longer record cut", frame({1, 2, 3}).substr(0, 10), 1},
       {"closing length cut", frame_bytes(good).substr(0, 14), 1},
       {"opening length cut", std::string("\0\0", 2), 1},
       {"closing length differs", mismatched, 2},
