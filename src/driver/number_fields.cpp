@@ -31,7 +31,9 @@ Decimal expand(double ax, int significant) {
   Decimal r;
   const char* p = buf;
   r.digits += *p++;
-  if (*p == '.')
+  // Whatever the locale makes the decimal point, it stands before the 'e'
+  // only when there are further digits.
+  if (*p != 'e')
     for (++p; *p >= '0' && *p <= '9'; ++p) r.digits += *p;
   r.exponent = std::atoi(p + 1) + 1;  // p is at the 'e'
   return r;
