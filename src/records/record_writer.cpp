@@ -85,6 +85,9 @@ Bytes label_body(const RecordLabel& label) {
 Bytes data_body(const RecordLabel& label, std::span<const double> values) {
   check_count(label, values.size());
   const int p = density(label);
+  if (p <= 1 && (kind_is(label, "LABL") || kind_is(label, "CHAR")))
+    throw std::invalid_argument(
+        "records of kind LABL and CHAR at density 0 or 1 hold text");
   Bytes b;
   if (p == 0) {
     for (double v : values) put32(b, std::bit_cast<uint32_t>(static_cast<float>(v)));

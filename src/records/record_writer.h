@@ -48,7 +48,8 @@ int64_t value_count(const RecordLabel& label);
 // four blanks, integers as 64-bit two's complement.
 Bytes label_body(const RecordLabel& label);
 
-// The body of the data record for numeric values (value_count of them).
+// The body of the data record for numeric values (value_count of them);
+// "LABL" and "CHAR" take numbers only when packed (density 2..32).
 Bytes data_body(const RecordLabel& label, std::span<const double> values);
 
 // The body of a "LABL" or "CHAR" data record at density 0 or 1: `text`,
