@@ -7,6 +7,7 @@
 
 #include "driver/units.h"
 #include "records/dirtst.h"
+#include "records/host.h"
 #include "records/jclpnt_records.h"
 #include "records/jclpnt_steps.h"
 #include "records/ofappnd.h"
@@ -91,6 +92,9 @@ void jclpnt(int& nf, std::span<const int> iu,
     if (c5 && (u == 97 || u == 98)) xit("JCLPNT", -3);
     jclpntc.ARGPOS[u] = i + 2;
   }
+
+  machtyp.MACHINE = me32o64();
+  machtyp.INTSIZE = inteflt();
 
   nf = 0;
   for (int u : IU) {

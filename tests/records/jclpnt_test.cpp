@@ -11,6 +11,7 @@
 
 #include "driver/units.h"
 #include "records/dirtst.h"
+#include "records/host.h"
 #include "records/jclpnt_records.h"
 #include "records/xit.h"
 #include "support/temp_dir.h"
@@ -48,11 +49,13 @@ class Jclpnt : public ::testing::Test {
  protected:
   void SetUp() override {
     units::reset_for_tests();
+    machtyp = Machtyp{0, 0};
     jclpntd = Jclpntd{};
     jclpntp = Jclpntp{};
   }
   void TearDown() override {
     units::reset_for_tests();
+    machtyp = Machtyp{};
     jclpntd = Jclpntd{};
     jclpntp = Jclpntp{};
   }
@@ -113,6 +116,8 @@ TEST_F(Jclpnt, DataCardsAndListingByPlace) {
   EXPECT_EQ(jclpnta.ARG[1], padded("input=cards"));
   EXPECT_EQ(jclpnta.ARG[2], padded("output=listing"));
   EXPECT_FALSE(jclpntr.stdout_listing);
+  EXPECT_EQ(machtyp.MACHINE, 2);
+  EXPECT_EQ(machtyp.INTSIZE, 1);
 
   EXPECT_EQ(units::file_name(11), "data");
   EXPECT_TRUE(fs::exists("data"));  // created empty
