@@ -1,0 +1,147 @@
+// Whole runs of the program in a working directory of their own: the end
+// of an empty deck, and decks of plots whose pages accumulate in "aaasput"
+// over several runs, read back by NCAR's med and ctrans and by Ghostscript.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/scoped_env.h"
+#include "records/record_writer.h"
+#include "support/temp_dir.h"
+#include "system/output_checks.h"
+
+namespace {
+
+using namespace kestrel::testing;
+
+const std::string kProgram = KESTREL_BINARY_DIR "/kestrel";
+
+// A data file of 12 records, each one row of 10 values of a smooth field.
+void write_data(const std::string& path) {
+  std::vector<kestrel::NumericRecord> records;
+  for (int step = 1; step <= 12; ++step) {
+    kestrel::RecordLabel label{.kind = "GRID", .step = step, .name = "TEMP",
+                               .level = 500, .lx = 10, .ly = 1, .npack = 1};
+    std::vector<double> row;
+    for (int i = 0; i < 10; ++i)
+      row.push_back(10.0 * std::sin(0.5 * step) * std::cos(0.4 * i) + i);
+    records.emplace_back(label, row);
+  }
+  kestrel::write_record_file(path, records);
+}
+
+// `text` right-justified in columns first..last (1-based) of an 80-column
+// card.
+void put(std::string& card, int first, int last, const std::string& text) {
+  const std::size_t w = static_cast<std::size_t>(last - first + 1);
+  const std::string field = std::string(w, ' ') + text;
+  card.replace(static_cast<std::size_t>(first - 1), w,
+               field.substr(field.size() - w));
+}
+
+// One plot: card 1 "(10X,5E10.0,1X,2I2,2I5,I1,2I2)" with SCALE 1 and the
+// plot kind, card 2 "(20A1,2E10.0,20A1,2E10.0)", card 3 "(80A1)".
+std::string plot_cards(int kplot, int number) {
+  std::string card1(80, ' '), card2(80, ' ');
+  card1.replace(0, 5, "CARD1");
+  put(card1, 11, 20, "1.");
+  put(card1, 76, 76, std::to_string(kplot));
+  card2.replace(0, 4, "STEP");
+  put(card2, 21, 30, "1.");
+  put(card2, 31, 40, "12.");
+  card2.replace(40, 5, "POINT");
+  put(card2, 61, 70, "1.");
+  put(card2, 71, 80, "10.");
+  const std::string card3 = "SECTION NUMBER " + std::to_string(number);
+  return card1 + "\n" + card2 + "\n" + card3 + "\n";
+}
+
+// Runs the program on "data.rec", "cards" and "listing"; its exit status.
+int run_program(const std::string& deck) {
+  spit("cards", deck);
+  std::string out;
+  return run_command(kProgram + " data.rec cards listing", out);
+}
+
+// The kind of plot the decks draw: contour lines.
+constexpr int kPlotKind = 0;
+
+std::string three_plots() {
+  return plot_cards(kPlotKind, 1) + plot_cards(kPlotKind, 2) +
+         plot_cards(kPlotKind, 3);
+}
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Until the program's main routine exists there is nothing to run.
+    if (!std::filesystem::exists(KESTREL_SOURCE_DIR "/src/driver/main.cpp"))
+      GTEST_SKIP() << "the program is not built yet";
+    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
+    write_data("data.rec");
+  }
+  TempDir dir;
+};
+
+TEST_F(Lifecycle, EmptyDeckAbortsWithoutMerge) {
+  ScopedEnv env("NCAROUTPUT", std::nullopt);
+  EXPECT_EQ(run_program(""), 134);
+  EXPECT_TRUE(std::filesystem::exists("gmeta"));
+  EXPECT_FALSE(std::filesystem::exists("aaasput"));
+  const std::string listing = slurp("listing");
+  EXPECT_EQ(listing.find("BEGIN PLOT NUMBER"), std::string::npos);
+  EXPECT_NE(listing.find("0********  END  KESTREL " + std::string(72, '*') +
+                         "      -1"),
+            std::string::npos)
+      << listing;
+  EXPECT_EQ(slurp("fort.44"), "NO\n");
+}
+
+TEST_F(Lifecycle, MetafileRunsAccumulateEveryFrame) {
+  ScopedEnv env("NCAROUTPUT", std::nullopt);
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(run_program(three_plots()), 0) << slurp("listing");
+    std::string listing;
+    EXPECT_EQ(med_frames("gmeta", &listing), 3) << listing;
+    EXPECT_EQ(med_frames("aaasput", &listing), 3 * run) << listing;
+    const std::vector<std::string> boxes = ctrans_page_boxes("aaasput");
+    EXPECT_EQ(boxes.size(), static_cast<std::size_t>(3 * run));
+    EXPECT_TRUE(all_drawn(boxes));
+  }
+  const std::string listing = slurp("listing");
+  EXPECT_NE(listing.find("     BEGIN PLOT NUMBER    3"), std::string::npos);
+  EXPECT_NE(listing.find("0--------  END  KESTREL " + std::string(72, '-') +
+                         "       0"),
+            std::string::npos)
+      << listing;
+  EXPECT_FALSE(std::filesystem::exists("fort.44"));
+}
+
+TEST_F(Lifecycle, PostScriptRunsAccumulateNumberedPages) {
+  ScopedEnv env("NCAROUTPUT", "PS");
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(run_program(three_plots()), 0) << slurp("listing");
+    const int total = 3 * run;
+    const std::string ps = slurp("aaasput");
+    std::vector<std::string> expected;
+    for (int p = 1; p <= total; ++p)
+      expected.push_back("%%Page: " + std::to_string(p) + " " +
+                         std::to_string(p));
+    EXPECT_EQ(lines_beginning(ps, "%%Page:"), expected);
+    EXPECT_TRUE(ps.ends_with("%%Pages: " + std::to_string(total) +
+                             "\n%%EOF\n"));
+    EXPECT_EQ(gs_pages("aaasput", "run" + std::to_string(run)), total);
+    const std::vector<std::string> boxes = gs_bounding_boxes("aaasput");
+    EXPECT_EQ(boxes.size(), static_cast<std::size_t>(total));
+    EXPECT_TRUE(all_drawn(boxes));
+  }
+}
+
+}  // namespace
