@@ -8,6 +8,9 @@
 
 namespace kestrel {
 
+static_assert(sizeof(off_t) >= 8,
+              "accumulated output files above 2 GiB need 64-bit offsets");
+
 long long prepoutput(std::FILE* stream) {
   long long count = 0;
   // 64-bit offsets: an accumulated file may grow past 2 GiB.
