@@ -2,11 +2,13 @@
 #include "contour/conls.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
 #include "contour/arbi.h"
+#include "contour/coincident_levels.h"
 #include "contour/contyr.h"
 #include "contour/level_label.h"
 #include "driver/layout.h"
@@ -138,6 +140,9 @@ void install_explicit(int n) {
     ncarg::cpsetc("LLT - LINE LABEL TEXT STRING", level_label(v));
     if (v < kNegativeExplicit) ncarg::cpsetc("CLD", kNegativeDash);
   }
+  // The cards may repeat a level.
+  separate_coincident_levels(
+      std::span<const float>(arbi.arb.data(), static_cast<std::size_t>(n)));
 }
 
 void install_uniform(float finc, bool nozero, float cmax, float cmin) {
@@ -149,8 +154,10 @@ void install_uniform(float finc, bool nozero, float cmax, float cmin) {
   const int n = static_cast<int>(
       std::min(level_count(cmin, cmax, finc), kMaxUniformLevels));
   ncarg::cpseti("NCL - NUMBER OF CONTOUR LEVELS", n);
+  std::array<float, 256> clv{};
   for (int i = 1; i <= n; ++i) {
     const float v = static_cast<float>(i - 1) * finc + cmin;
+    clv[static_cast<std::size_t>(i - 1)] = v;
     ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);
     ncarg::cpsetr("CLV - CONTOUR LEVEL VALUES", v);
     const std::string LLTXT = level_label(v);
@@ -158,6 +165,9 @@ void install_uniform(float finc, bool nozero, float cmax, float cmin) {
     ncarg::cpsetc("LLT - LINE LABEL TEXT STRING", LLTXT);
     if (v < -kTolerance) ncarg::cpsetc("CLD", kNegativeDash);
   }
+  // An interval below the precision of the levels repeats values.
+  separate_coincident_levels(
+      std::span<const float>(clv.data(), static_cast<std::size_t>(n)));
   ncarg::cpsetr("CIU - CONTOUR INTERVAL USED", finc);
 }
 

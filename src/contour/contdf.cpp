@@ -1,7 +1,10 @@
 // contdf: install the shading limits as CONPACK's default level table.
 #include <algorithm>
+#include <span>
 
 #include "contour/contdf.h"
+
+#include "contour/coincident_levels.h"
 #include "graphics/ncarg.h"
 #include "shading/fillcb.h"
 
@@ -21,6 +24,9 @@ void contdf(const Pppp& pppp) {
     ncarg::cpseti("CLU - CONTOUR LEVEL USE FLAGS", 1);  // line, no label
     if (!pppp(1) && clev < 0.0f) ncarg::cpsetc("CLD", "$$$$''");
   }
+  // The initial table's last two levels are both 0.
+  separate_coincident_levels(
+      std::span<const float>(fillcb.clev.data(), static_cast<std::size_t>(n)));
 }
 
 }  // namespace kestrel

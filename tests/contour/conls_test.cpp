@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,43 @@ TEST_F(ConlsTest, ExplicitLevelsInCardOrder) {
   EXPECT_EQ(cmin, -2.0f);
   EXPECT_EQ(finc, 4.0f);  // 12 / 3, not 12 / 2
   EXPECT_EQ(contyr.izero, -1);
+}
+
+TEST_F(ConlsTest, RepeatedLevelsKeepOneAreaMapLine) {
+  // Explicit levels repeated on the cards.
+  arbi.nreq = arbi.narb = 3;
+  arbi.arb[0] = 5.0f;
+  arbi.arb[1] = 5.0f;
+  arbi.arb[2] = 10.0f;
+  EXPECT_EQ(run(0.0f, 0.0f), std::nullopt);
+  std::vector<std::string> expected =
+      explicit_calls({{5.0f, "5"}, {5.0f, "5"}, {10.0f, "10"}});
+  append(expected, {R"(CPSETI("PAI - PARAMETER ARRAY INDEX",1))",
+                    R"(CPSETI("AIA - AREA IDENTIFIER ABOVE LEVEL",0))",
+                    R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",0))",
+                    R"(CPSETI("PAI - PARAMETER ARRAY INDEX",2))",
+                    R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",1))"});
+  EXPECT_EQ(calls(), expected);
+
+  // Uniform levels closer than single precision can tell apart: 1e6 + 0.01
+  // is 1e6 again.
+  ncarg::recording::reset();
+  arbi = Arbi{};
+  finc = 0.01f;
+  EXPECT_EQ(run(1.0e6f, 1.0e6f + 0.5f), std::nullopt);
+  long left_out = 0;
+  for (const auto& c : calls())
+    left_out += c == R"(CPSETI("AIA - AREA IDENTIFIER ABOVE LEVEL",0))";
+  const int ncl = ncarg::cpgeti("NCL");
+  std::set<float> values;
+  for (int i = 1; i <= ncl; ++i) {
+    ncarg::cpseti("PAI", i);
+    values.insert(ncarg::cpgetr("CLV"));
+  }
+  // 1e6 .. 1e6 + 0.5 at the float spacing 0.0625: nine values, each kept
+  // once in the area map.
+  EXPECT_EQ(values.size(), 9u);
+  EXPECT_EQ(ncl - left_out, 9);
 }
 
 TEST_F(ConlsTest, SingleExplicitLevel) {

@@ -47,6 +47,13 @@ TEST_F(ContdfTest, InitialTableHas28LevelsNoneDashed) {
     auto l = level(i, fillcb.clev[i - 1], false);
     expected.insert(expected.end(), l.begin(), l.end());
   }
+  // Its last two levels are both 0: one line in the area map.
+  expected.insert(expected.end(),
+                  {R"(CPSETI("PAI - PARAMETER ARRAY INDEX",27))",
+                   R"(CPSETI("AIA - AREA IDENTIFIER ABOVE LEVEL",0))",
+                   R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",0))",
+                   R"(CPSETI("PAI - PARAMETER ARRAY INDEX",28))",
+                   R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",27))"});
   EXPECT_EQ(calls(), expected);
   EXPECT_EQ(calls()[4], "CPSETR(\"CLV - CONTOUR LEVEL VALUES\",1e+37)");
 }
@@ -77,7 +84,7 @@ TEST_F(ContdfTest, BandCountBeyondTheRecordIsHeldAt28) {
   fillcb.npats = 40;
   contdf(Pppp{});
   EXPECT_EQ(calls()[2], "CPSETI(\"NCL - NUMBER OF CONTOUR LEVELS\",28)");
-  EXPECT_EQ(calls().size(), 3u + 28u * 3u);
+  EXPECT_EQ(calls().size(), 3u + 28u * 3u + 5u);
   ncarg::recording::reset();
   fillcb.npats = -3;
   contdf(Pppp{});
