@@ -150,9 +150,11 @@ void install_uniform(float finc, bool nozero, float cmax, float cmin) {
   ncarg::cpsetr("CIS - CONTOUR INTERVAL SPECIFIER", finc);
   ncarg::cpsetr("CMN - MINIMUM CONTOUR LEVEL", cmin);
   ncarg::cpsetr("CMX - MAXIMUM CONTOUR LEVEL", cmax);
-  // Every path that gets here has checked the count against 256.
-  const int n = static_cast<int>(
-      std::min(level_count(cmin, cmax, finc), kMaxUniformLevels));
+  // Every path that gets here has checked the count against 256; the
+  // guard keeps the conversion defined whatever the reals hold.
+  float count = level_count(cmin, cmax, finc);
+  if (!(count <= kMaxUniformLevels)) count = kMaxUniformLevels;
+  const int n = static_cast<int>(count);
   ncarg::cpseti("NCL - NUMBER OF CONTOUR LEVELS", n);
   std::array<float, 256> clv{};
   for (int i = 1; i <= n; ++i) {
