@@ -1,0 +1,32 @@
+// The drawing stage of one plot, by KPLOT.
+#include "driver/plot.h"
+#include "driver/sequences.h"
+#include "graphics/ncarg.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr float kSpecialValue = 1.0e38f;  // a missing point
+
+void high_low_text(int ihl) {
+  if (ihl == 0)
+    ncarg::cpsetc("HLT", "H:B:$ZDV$:E:'L:B:$ZDV$:E:");
+  else if (ihl == -1)
+    ncarg::cpsetc("HLT", " ' ");  // no visible high/low labels
+  // Any other value keeps the text in force.
+}
+
+}  // namespace
+
+void draw_plot_kind(Card1& c1, const Section& s, int aspflg) {
+  high_low_text(c1.ihl);
+  ncarg::cpsetr("SPV", kSpecialValue);
+  if (c1.kplot == 0 || c1.kplot == 1)
+    line_sequence(c1, s);
+  else if (c1.kplot == 2 || c1.kplot == 3)
+    shaded_sequence(c1, s, aspflg);
+  // 4 to 9: axes, titles and annotation only.
+}
+
+}  // namespace kestrel
