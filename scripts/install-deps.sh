@@ -10,6 +10,7 @@ packages=(
   libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   ghostscript
+  clang libclang-rt-14-dev
 )
 
 missing=()

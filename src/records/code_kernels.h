@@ -23,12 +23,25 @@ Extractor extractor_for(int nbits);
 
 // Values of codes against the field's minimum: x = binary32(lo + s * code),
 // taken as hi when it lies within half a step of it.
+//
+// x rises (or, for hi < lo, falls) monotonically with the code, and so does
+// the binary32 difference x - hi; the codes whose value is snapped to hi are
+// therefore one interval [snap_first, snap_first + snap_span], found once per
+// field by bisection. The fast loop then needs one compare per value instead
+// of the difference, its magnitude and a compare in double. For a scale that
+// is not finite the interval is not used (`interval` false).
 struct Scale {
   double lo;
   double s;
   double half_s;
   float hi;
+  bool interval = false;
+  uint32_t snap_first = 0;
+  uint32_t snap_span = 0;  // with snap_first = UINT32_MAX: no code snaps
 };
+
+// The scale of a field of span d (binary32) for codes 0..A.
+Scale make_scale(float d, double A, float lo, float hi);
 
 inline float value_of(uint32_t code, const Scale& k) {
   const float x = static_cast<float>(k.lo + k.s * static_cast<int32_t>(code));

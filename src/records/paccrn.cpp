@@ -27,8 +27,7 @@ float constant_value(float& XLO, float& XHI) {
 }
 
 codes::Scale scale_of(float d, double A, float XLO, float XHI) {
-  const double s = static_cast<double>(d) / A;
-  return {static_cast<double>(XLO), s, s / 2, XHI};
+  return codes::make_scale(d, A, XLO, XHI);
 }
 
 // Codes and values may share storage (IX == X): codes are then only ever
@@ -49,11 +48,12 @@ void unpack(float* X, int32_t* IX, const int32_t* IPAK, int64_t NWDS,
                      std::min<int64_t>(2048, NWDS - i), X + i, k);
     return;
   }
-  // A block of 64 half-words of codes at a time, extracted and converted.
+  // About 2048 codes at a time (whole half-words), extracted into a block
+  // that stays in the first-level cache, then converted.
   const int64_t f = 32 / NBITS;
-  const int64_t block = 64 * f;
+  const int64_t block = (2048 / f) * f;
   const codes::Extractor extract = codes::extractor_for(NBITS);
-  uint32_t buf[64 * 32];
+  uint32_t buf[2048];
   for (int64_t i = 0; i < NWDS; i += block) {
     const int64_t n = std::min(block, NWDS - i);
     extract(IPAK, i / f, n, buf);

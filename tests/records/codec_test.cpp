@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -131,6 +132,45 @@ TEST(Paccrn, UnpackingAgreesWithTheReferenceForEveryWidth) {
           << "NBITS " << nbits << " code " << codes[i];
     EXPECT_EQ(fast[0], -3.25f);
     EXPECT_EQ(fast[1], 1234.5f);
+  }
+}
+
+// The fast loop finds the codes that snap to XHI once per field; fields
+// where rounding puts the top codes above XHI, tiny steps under the spacing
+// of binary32, reversed and non-finite extremes must still agree with the
+// value-by-value rule.
+TEST(Paccrn, FastUnpackingAgreesOnAwkwardFields) {
+  const struct {
+    float lo, hi;
+  } fields[] = {
+      {-1e10f, 500.f}, {-1e10f, 600.f}, {-1e10f, 1.f},   {0.f, 1.f},       {1.f, 1.0000002f},
+      {-3.f, -2.f},    {500.f, -1e10f}, {7.f, 3.f},       {-3e38f, 3e38f},
+      {1e-30f, 2e-30f}, {-1.f, 1e-37f}, {100.f, 100.0001f},
+      {std::nanf(""), 1.f}, {0.f, std::numeric_limits<float>::infinity()},
+  };
+  for (int nbits : {2, 5, 8, 16, 21, 31, 32}) {
+    const uint32_t top = nbits >= 31 ? 0x7FFFFFFFu : (1u << nbits) - 1;
+    std::vector<uint32_t> codes;
+    if (top <= 0xFFFF) {
+      for (uint32_t c = 0; c <= top; ++c) codes.push_back(c);
+    } else {
+      for (uint32_t c = 0; c < 3000; ++c) codes.push_back(c);
+      for (uint32_t c = top - 30000; c <= top && c >= top - 30000; ++c) codes.push_back(c);
+      std::mt19937 rng(nbits);
+      for (int i = 0; i < 3000; ++i) codes.push_back(rng() & top);
+    }
+    for (const auto& fld : fields) {
+      float lo = fld.lo, hi = fld.hi;
+      const std::vector<float> fast = unpack_in_place(codes, nbits, lo, hi);
+      std::vector<int32_t> ix(codes.begin(), codes.end());
+      std::vector<float> ref(codes.size());
+      float rlo = fld.lo, rhi = fld.hi;
+      paccrn_unpack_reference(ref.data(), ix.data(), ix.size(), nbits, rlo, rhi);
+      for (std::size_t i = 0; i < ref.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(fast[i]), std::bit_cast<uint32_t>(ref[i]))
+            << "NBITS " << nbits << " field " << fld.lo << ".." << fld.hi
+            << " code " << codes[i];
+    }
   }
 }
 
