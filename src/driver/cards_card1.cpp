@@ -1,0 +1,97 @@
+// Card 1: scale, limits, interval, shape and switches.
+#include <climits>
+#include <cmath>
+
+#include "contour/arbi.h"
+#include "driver/cards.h"
+#include "driver/units.h"
+#include "graphics/ncarg.h"
+#include "output/pxit.h"
+
+namespace kestrel {
+namespace {
+
+// Columns 1-10 a card name; 11-60 SCALE, FLO, FHI, FINC, ASPECT; 62-75 four
+// fields read for no effect; 76 KPLOT, 77-78 IANN, 79-80 IHL.
+const Layout kCard1("(10X,5E10.0,1X,2I2,2I5,I1,2I2)");
+
+// PPPP switches 1, 3, 4, 5, 6 by IANN: rows 0..5, then the negative row.
+// Switch 2 is never set from the card.
+struct AnnotationRow {
+  bool heavy, title, info, legend, line_labels;
+};
+constexpr AnnotationRow kAnnotation[] = {
+    {false, true, true, true, true},      // 0 (and 6 or more)
+    {false, false, true, true, true},     // 1
+    {false, true, false, true, true},     // 2
+    {false, false, false, true, true},    // 3
+    {false, false, false, false, true},   // 4
+    {false, false, false, false, false},  // 5
+};
+constexpr AnnotationRow kAnnotationNegative = {true, true, false, false, true};
+
+void set_switches(const AnnotationRow& row, Pppp& p) {
+  p.on[0] = row.heavy;
+  p.on[2] = row.title;
+  p.on[3] = row.info;
+  p.on[4] = row.legend;
+  p.on[5] = row.line_labels;
+}
+
+// The whole part of a positive FINC, saturated so that a huge interval
+// asks for "too many" levels instead of overflowing the count.
+int levels_requested(float finc) {
+  if (!(finc < 2147483648.0f)) return INT_MAX;
+  return static_cast<int>(std::trunc(finc));
+}
+
+}  // namespace
+
+Pppp annotation_switches(int iann) {
+  Pppp p = pppp;  // switch 2 keeps what it holds
+  if (iann < 0)
+    set_switches(kAnnotationNegative, p);
+  else
+    set_switches(kAnnotation[iann <= 5 ? iann : 0], p);
+  return p;
+}
+
+int fold_ihl(int ihl) {
+  if (ihl > 4) return ihl - 5;
+  if (ihl < -4) return ihl + 5;
+  return ihl;
+}
+
+void derive_levels_request(Card1& c1) {
+  if (c1.finc < 0 && c1.scale == 0) {
+    write_free(kListingUnit, {"CAN NOT HAVE BOTH SCALE = 0 AND FINC < 0"});
+    pxit("KESTREL", -100);
+  }
+  if (c1.finc < 0) {
+    c1.finc = -c1.finc;
+    arbi.nreq = levels_requested(c1.finc);
+  } else {
+    arbi.nreq = 0;
+  }
+}
+
+bool read_card1(Card1& c1) {
+  int unused[4] = {};
+  const Targets targets = {into(c1.scale),  into(c1.flo),     into(c1.fhi),
+                           into(c1.finc),   into(c1.aspect),  into(unused[0]),
+                           into(unused[1]), into(unused[2]),  into(unused[3]),
+                           into(c1.kplot),  into(c1.iann),    into(c1.ihl)};
+  if (!read_card(kCard1, targets)) return false;
+
+  derive_levels_request(c1);
+  if (c1.kplot >= 0 && c1.kplot <= 3) c1.nozero = (c1.kplot == 1 || c1.kplot == 3);
+  pppp = annotation_switches(c1.iann);
+  c1.ihl = fold_ihl(c1.ihl);
+  if (c1.iann < 0) {
+    ncarg::gslwsc(2.0f);  // heavy lines for the whole plot, at once
+    c1.ihl = -1;
+  }
+  return true;
+}
+
+}  // namespace kestrel

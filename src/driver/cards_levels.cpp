@@ -1,0 +1,39 @@
+// The explicit contour level cards asked for by a negative FINC.
+#include <string>
+
+#include "contour/arbi.h"
+#include "driver/cards.h"
+#include "driver/units.h"
+#include "output/pxit.h"
+
+namespace kestrel {
+namespace {
+
+// Columns 11-80: seven levels, whole numbers when written without a point.
+const Layout kLevelCard("(10X,7E10.0)");
+
+constexpr int kPerCard = 7;
+constexpr int kMaxLevels = 28;
+
+}  // namespace
+
+void read_explicit_levels(bool shaded) {
+  if (arbi.nreq == 0) return;  // NARB keeps its value
+  arbi.narb = arbi.nreq;
+  if (arbi.narb > kMaxLevels) {
+    write_free(kListingUnit, {"TOO MANY CONTOUR LEVELS, NPATS=", arbi.narb});
+    pxit("KESTREL", shaded ? -4 : -5);
+  }
+  // Every card is read whole: the last card's fields past NARB go into the
+  // following slots of ARB.
+  const int cards = (arbi.narb + kPerCard - 1) / kPerCard;
+  for (int card = 1; card <= cards; ++card) {
+    Targets t;
+    for (int k = 0; k < kPerCard; ++k)
+      t.push_back(into(arbi.arb[static_cast<std::size_t>((card - 1) * kPerCard + k)]));
+    read_required_card(kLevelCard, t,
+                       "explicit level card " + std::to_string(card));
+  }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,119 @@
+// The pattern cards and shading-level cards of the shaded plot kinds, read
+// into fillcb and echoed.
+#include <algorithm>
+#include <string>
+
+#include "driver/cards.h"
+#include "driver/units.h"
+#include "output/pxit.h"
+#include "shading/fillcb.h"
+
+namespace kestrel {
+namespace {
+
+// Pattern card 1: column 11 WHITFG, 12-15 NPATS, 16-50 IPAT(1..7).
+const Layout kPatternCard("(10X,I1,I4,7I5)");
+// Pattern cards 2-4: columns 16-50 IPAT(8..14), (15..21), (22..28).
+const Layout kMorePatternCard("(15X,7I5)");
+// Shading-level cards: columns 11-80, seven limits, four implied decimals.
+const Layout kShadingLevelCard("(10X,7G10.4)");
+
+constexpr int kPerCard = 7;
+constexpr int kMaxBands = 28;
+constexpr int kLowestFill = 0;
+constexpr int kHighestFill = 420;
+constexpr int kEndInPatterns = -105;
+constexpr int kInvalidPatterns = -6;
+
+// Read from the pattern card and echoed; nothing else uses it.
+int whitfg = 1;
+
+// fillcb holds 28 bands: a larger count would send the card reads and the
+// fills past its end, so the card is refused as soon as it is read.
+void check_band_count(int npats) {
+  if (npats >= 1 && npats <= kMaxBands) return;
+  write_free(kListingUnit, {"INVALID PATTERN CARD, NPATS=", npats});
+  pxit("KESTREL", kInvalidPatterns);
+}
+
+// Bands first..last (1-based) of the card just read, as far as NPATS.
+void check_fill_codes(int first, int last) {
+  for (int band = first; band <= std::min(last, fillcb.npats); ++band) {
+    const int code = fillcb.ipat[static_cast<std::size_t>(band - 1)];
+    if (code >= kLowestFill && code <= kHighestFill) continue;
+    write_free(kListingUnit, {"INVALID FILL CODE", code, " IN BAND", band});
+    pxit("KESTREL", kInvalidPatterns);
+  }
+}
+
+// IPAT(first..first+6) as targets, first 1-based.
+void append_pattern_targets(Targets& t, int first) {
+  for (int k = 0; k < kPerCard; ++k)
+    t.push_back(into(fillcb.ipat[static_cast<std::size_t>(first - 1 + k)]));
+}
+
+void read_pattern_cards() {
+  int npats = 0;
+  Targets t = {into(whitfg), into(npats)};
+  append_pattern_targets(t, 1);
+  read_card_or_end(kPatternCard, t, kEndInPatterns);
+  check_band_count(npats);
+  fillcb.npats = npats;
+  check_fill_codes(1, kPerCard);
+
+  for (int first = kPerCard + 1; first <= fillcb.npats; first += kPerCard) {
+    Targets more;
+    append_pattern_targets(more, first);
+    read_card_or_end(kMorePatternCard, more, kEndInPatterns);
+    check_fill_codes(first, first + kPerCard - 1);
+  }
+}
+
+void echo_pattern_cards() {
+  Values v = {whitfg, fillcb.npats};
+  for (int k = 0; k < kPerCard; ++k) v.push_back(fillcb.ipat[static_cast<std::size_t>(k)]);
+  write(kListingUnit, kPatternCard, v);
+}
+
+// NPATS - 1 limits between NPATS bands, seven to a card; at least one card
+// is read even when there is no limit. Card k reads CLEV(7k-6) up to
+// CLEV(min(7k, NPATS-1)) only: the limits past NPATS-1 keep their values.
+void read_shading_level_cards() {
+  const int limits = fillcb.npats - 1;
+  const int cards = std::max(1, (limits + kPerCard - 1) / kPerCard);
+  for (int card = 1; card <= cards; ++card) {
+    Targets t;
+    const int first = (card - 1) * kPerCard + 1;
+    for (int i = first; i <= std::min(card * kPerCard, limits); ++i)
+      t.push_back(into(fillcb.clev[static_cast<std::size_t>(i - 1)]));
+    if (card == 1)
+      read_card_or_end(kShadingLevelCard, t, kEndInPatterns);
+    else
+      read_required_card(kShadingLevelCard, t,
+                         "shading-level card " + std::to_string(card));
+  }
+}
+
+// With a single band there is no limit: the echo is then the line of the
+// ten blank columns that precede the first field.
+void echo_shading_levels() {
+  const int limits = fillcb.npats - 1;
+  if (limits <= 0) {
+    units::write_line(kListingUnit, std::string(10, ' '));
+    return;
+  }
+  Values v;
+  for (int i = 0; i < limits; ++i) v.push_back(fillcb.clev[static_cast<std::size_t>(i)]);
+  write(kListingUnit, kShadingLevelCard, v);
+}
+
+}  // namespace
+
+void read_shading_cards() {
+  read_pattern_cards();
+  echo_pattern_cards();
+  read_shading_level_cards();
+  echo_shading_levels();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,58 @@
+// Cards 2 and 3: the axis titles and ranges, and the plot title, each
+// echoed on the listing with its own layout.
+#include <span>
+
+#include "driver/cards.h"
+
+namespace kestrel {
+namespace {
+
+// Columns 1-20 XLABEL, 21-40 XMIN and XMAX, 41-60 YLABEL, 61-80 YMIN, YMAX.
+const Layout kCard2("(20A1,2E10.0,20A1,2E10.0)");
+// Columns 1-80 TITLE.
+const Layout kCard3("(80A1)");
+
+constexpr std::size_t kAxisTitleRead = 20;  // the rest is room for a prefix
+constexpr std::size_t kTitleRead = 80;
+
+std::span<char> read_part(std::span<char> text, std::size_t n) {
+  return text.first(n);
+}
+
+std::string_view as_text(std::span<const char> text, std::size_t n) {
+  return std::string_view(text.data(), n);
+}
+
+}  // namespace
+
+void read_card2(Card2& c2) {
+  Targets t;
+  append_char_targets(t, read_part(c2.xlabel, kAxisTitleRead));
+  t.push_back(into(c2.xmin));
+  t.push_back(into(c2.xmax));
+  append_char_targets(t, read_part(c2.ylabel, kAxisTitleRead));
+  t.push_back(into(c2.ymin));
+  t.push_back(into(c2.ymax));
+  read_card_or_end(kCard2, t, -2);
+
+  Values echo;
+  append_chars(echo, as_text(c2.xlabel, kAxisTitleRead));
+  echo.push_back(c2.xmin);
+  echo.push_back(c2.xmax);
+  append_chars(echo, as_text(c2.ylabel, kAxisTitleRead));
+  echo.push_back(c2.ymin);
+  echo.push_back(c2.ymax);
+  write(kListingUnit, kCard2, echo);
+}
+
+void read_card3(Card3& c3) {
+  Targets t;
+  append_char_targets(t, read_part(c3.title, kTitleRead));
+  read_card_or_end(kCard3, t, -3);
+
+  Values echo;
+  append_chars(echo, as_text(c3.title, kTitleRead));
+  write(kListingUnit, kCard3, echo);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,47 @@
+// The pieces of field preparation: the record loop that fills G, the
+// transposition into F, the automatic scale and the scaling.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "driver/plot.h"
+
+namespace kestrel {
+
+constexpr int kDataUnit = 11;
+
+// NT records of LX values each, read into G.
+struct SectionShape {
+  int nt = 0;
+  int lx = 0;
+};
+
+// How one attempt to read a record into G ended.
+enum class RecordRead { Ok, End, NoRoom };
+
+// Read the next record of unit 11, whatever its label, into `g`, which has
+// room for `room` values; its label is left in icom. NoRoom: the record
+// would unpack to more than `room` values and was not unpacked.
+RecordRead read_next_record(float* g, std::size_t room);
+
+// Unit 11 from its start into G; the run ends by pxit with -101 to -104 on
+// a file that gives no section.
+SectionShape read_records();
+
+// The label of the last record read for the plot.
+const std::array<int32_t, 8>& last_record_label();
+
+// F(j, i) <- G((j-1)*LX + i), blocked so that both arrays are walked a
+// cache-sized tile at a time.
+void transpose_section(const float* g, float* f, int nt, int lx);
+
+// The means of the unscaled section on the listing and precon2's choice of
+// FLO, FHI, FINC and SCALE.
+void choose_automatic_scale(Card1& c1, const Section& s);
+
+// Every value times SCALE, the missing-point value included.
+void scale_section(const Section& s, float scale);
+
+}  // namespace kestrel

@@ -1,0 +1,19 @@
+#include "driver/gmean2.h"
+
+#include <cmath>
+
+namespace kestrel {
+
+float gmean2(const float* a, int ni, int nj, int ioff, int joff) {
+  const int rows = ni - ioff, cols = nj - joff;
+  if (rows <= 0 || cols <= 0) return 0.0f;
+  // Summed in double for the reason given in amean2.
+  double sum = 0;
+  for (int j = 0; j < cols; ++j) {
+    const float* col = a + static_cast<long>(j) * ni;
+    for (int i = 0; i < rows; ++i) sum += std::log(static_cast<double>(col[i]));
+  }
+  return static_cast<float>(std::exp(sum / (static_cast<double>(rows) * cols)));
+}
+
+}  // namespace kestrel
