@@ -75,12 +75,13 @@ void echo_pattern_cards() {
   write(kListingUnit, kPatternCard, v);
 }
 
-// NPATS - 1 limits between NPATS bands, seven to a card; at least one card
-// is read even when there is no limit. Card k reads CLEV(7k-6) up to
-// CLEV(min(7k, NPATS-1)) only: the limits past NPATS-1 keep their values.
+// NPATS - 1 limits between NPATS bands on as many cards as there are
+// pattern cards: a card is read even when it holds no limit (NPATS 1, 8,
+// 15, 22). Card k reads CLEV(7k-6) up to CLEV(min(7k, NPATS-1)) only: the
+// limits past NPATS-1 keep their values.
 void read_shading_level_cards() {
   const int limits = fillcb.npats - 1;
-  const int cards = std::max(1, (limits + kPerCard - 1) / kPerCard);
+  const int cards = (fillcb.npats + kPerCard - 1) / kPerCard;
   for (int card = 1; card <= cards; ++card) {
     Targets t;
     const int first = (card - 1) * kPerCard + 1;

@@ -1,0 +1,91 @@
+// Test fixture of the driver: a fresh working directory, the card deck on
+// unit 5 and the listing on unit 6 as files in it, and the shared records
+// the cards fill reset.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "contour/arbi.h"
+#include "contour/contyr.h"
+#include "driver/pppp.h"
+#include "driver/units.h"
+#include "graphics/recording.h"
+#include "records/xit.h"
+#include "shading/fillcb.h"
+#include "support/temp_dir.h"
+
+namespace kestrel::testing {
+
+// A card with the given texts starting at the given 1-based columns.
+inline std::string card(std::vector<std::pair<int, std::string>> fields) {
+  std::string line;
+  for (const auto& [column, text] : fields) {
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+  }
+  return line;
+}
+
+// The exit status of the RunEnd that `f` throws; -1 when it returns.
+template <class F>
+int status_of(F&& f) {
+  try {
+    f();
+  } catch (const RunEnd& e) {
+    return e.exit_status;
+  }
+  return -1;
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    units::reset_for_tests();
+    ncarg::recording::reset();
+    pppp = Pppp{};
+    arbi = Arbi{};
+    fillcb = Fillcb{};
+    contyr = Contyr{};
+    pat = 0;
+    fresh_listing();
+    // An empty graphics output, so that a final status (below -100) ends
+    // with its merge like a run does.
+    spit("gmeta", "");
+  }
+  void TearDown() override { units::reset_for_tests(); }
+
+  // Unit 6 on an empty file "listing".
+  void fresh_listing() {
+    units::close(6);
+    std::filesystem::remove("listing");
+    ASSERT_EQ(units::connect(6, "listing", units::Form::Formatted), 0);
+  }
+
+  // The deck on unit 5, one card a line.
+  void deck(const std::vector<std::string>& cards) {
+    std::string text;
+    for (const auto& c : cards) text += c + "\n";
+    spit("cards", text);
+    ASSERT_EQ(units::connect(5, "cards", units::Form::Formatted), 0);
+  }
+
+  // The lines written on the listing so far.
+  std::vector<std::string> listing() {
+    units::flush_all();
+    std::vector<std::string> lines;
+    std::istringstream in(slurp("listing"));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+  TempDir dir_;
+};
+
+}  // namespace kestrel::testing
