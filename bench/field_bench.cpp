@@ -1,0 +1,96 @@
+// Field preparation on a section of 4,000,000 values (2,000 records of
+// 2,000 points): the transposition against memcpy of the same bytes, and
+// the whole preparation from a data file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/blanck.h"
+#include "driver/field.h"
+#include "driver/plot.h"
+#include "driver/units.h"
+#include "records/record_writer.h"
+
+namespace {
+
+constexpr int kRecords = 2000;
+constexpr int kPoints = 2000;
+constexpr std::size_t kValues = static_cast<std::size_t>(kRecords) * kPoints;
+constexpr int64_t kBytes = static_cast<int64_t>(kValues * sizeof(float));
+
+void fill_store() {
+  for (std::size_t k = 0; k < kValues; ++k)
+    kestrel::blanck.g[k] = static_cast<float>(k % 1000);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  fill_store();
+  for (auto _ : state) {
+    std::memcpy(kestrel::blanck.f, kestrel::blanck.g, kValues * sizeof(float));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+void BM_TransposeSection(benchmark::State& state) {
+  fill_store();
+  for (auto _ : state) {
+    kestrel::transpose_section(kestrel::blanck.g, kestrel::blanck.f, kRecords,
+                               kPoints);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_TransposeSection)->Unit(benchmark::kMillisecond);
+
+// The unblocked loop, for comparison.
+void BM_TransposeNaive(benchmark::State& state) {
+  fill_store();
+  for (auto _ : state) {
+    const float* g = kestrel::blanck.g;
+    float* f = kestrel::blanck.f;
+    for (std::size_t j = 0; j < kRecords; ++j)
+      for (std::size_t i = 0; i < kPoints; ++i) f[j + i * kRecords] = g[j * kPoints + i];
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_TransposeNaive)->Unit(benchmark::kMillisecond);
+
+// The whole preparation: read and unpack 2,000 records (density 8), check,
+// transpose and scale.
+void BM_PrepareField(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "kestrel-field-bench";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "data").string();
+  {
+    kestrel::RecordLabel label{.kind = "GRID", .name = "TEMP", .lx = kPoints,
+                               .ly = 1, .npack = 8};
+    std::vector<double> row(kPoints);
+    for (int i = 0; i < kPoints; ++i) row[static_cast<std::size_t>(i)] = i % 97;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    for (int j = 0; j < kRecords; ++j) kestrel::write_record(out, label, row);
+    std::fclose(out);
+  }
+  kestrel::units::connect(6, (dir / "listing").string(), kestrel::units::Form::Formatted);
+  kestrel::units::connect(11, path, kestrel::units::Form::Unformatted);
+  kestrel::Card1 c1;
+  c1.scale = 1;
+  for (auto _ : state) {
+    const kestrel::Section s = kestrel::prepare_field(c1);
+    benchmark::DoNotOptimize(s.f[0]);
+  }
+  state.SetBytesProcessed(state.iterations() * kBytes);
+  kestrel::units::close_all();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrepareField)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
