@@ -80,7 +80,7 @@ TEST_F(FieldTest, EveryPlotReadsTheFileFromItsStart) {
 }
 
 TEST_F(FieldTest, TranspositionMatchesTheDefinitionAcrossTileEdges) {
-  const int shapes[][2] = {{1, 1}, {37, 70}, {64, 33}, {3, 1000}};
+  const int shapes[][2] = {{1, 1}, {37, 70}, {130, 259}, {3, 1000}, {257, 5}};
   for (const auto& [nt, lx] : shapes) {
     std::vector<float> g(static_cast<size_t>(nt) * lx), f(g.size(), -1);
     for (size_t k = 0; k < g.size(); ++k) g[k] = static_cast<float>(k);
