@@ -1,0 +1,36 @@
+// An exit that the program did not decide on (the graphics library's STOP
+// after a fatal error) ends the process with status 134, not 0.
+#include "output/library_stop_guard.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace kestrel {
+namespace {
+
+int exit_status_of_child(bool disarm_first) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    arm_library_stop_guard();
+    if (disarm_first) disarm_library_stop_guard();
+    std::exit(0);  // what a Fortran STOP does
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LibraryStopGuard, AnExitDuringTheRunIsAnAbort) {
+  EXPECT_EQ(exit_status_of_child(false), 134);
+}
+
+TEST(LibraryStopGuard, AnOrderlyEndKeepsItsStatus) {
+  EXPECT_EQ(exit_status_of_child(true), 0);
+}
+
+}  // namespace
+}  // namespace kestrel
