@@ -129,7 +129,7 @@ void BM_ReadFileDensity2(benchmark::State& state) {
   units::reset_for_tests();
   std::remove(path.c_str());
 }
-BENCHMARK(BM_ReadFileDensity2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileDensity2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

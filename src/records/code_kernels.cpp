@@ -103,7 +103,54 @@ void convert_interval(const uint32_t* codes, int64_t n, float* x,
   }
 }
 
+// One pass per NBITS over whole half-words: f, the shifts and the mask are
+// constants, so the loop vectorises with the codes kept in registers.
+template <int NB>
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void fused(const uint32_t* w, int64_t nwords, float* x, double lo, double s,
+           float hi, uint32_t first, uint32_t span) {
+  constexpr int f = 32 / NB;
+  constexpr uint32_t mask = mask_of(NB);
+  const uint32_t hi_bits = std::bit_cast<uint32_t>(hi);
+  for (int64_t i = 0; i < nwords; ++i) {
+    const uint32_t h = w[i];
+    for (int j = 0; j < f; ++j) {
+      const uint32_t c = (h >> (NB * (f - 1 - j))) & mask;
+      const uint32_t v = std::bit_cast<uint32_t>(
+          static_cast<float>(lo + s * static_cast<int32_t>(c)));
+      const uint32_t snap = 0u - static_cast<uint32_t>(c - first <= span);
+      x[i * f + j] = std::bit_cast<float>((v & ~snap) | (hi_bits & snap));
+    }
+  }
+}
+
+using Fused = void (*)(const uint32_t*, int64_t, float*, double, double, float,
+                       uint32_t, uint32_t);
+
+template <std::size_t... I>
+constexpr std::array<Fused, 33> make_fused(std::index_sequence<I...>) {
+  return {nullptr, &fused<static_cast<int>(I) + 1>...};
+}
+
+constexpr std::array<Fused, 33> kFused = make_fused(std::make_index_sequence<32>{});
+
 }  // namespace
+
+void convert_packed(const int32_t* ipak, int nbits, int64_t n, float* x,
+                    const Scale& k) {
+  const int64_t f = 32 / nbits;
+  const int64_t full = n / f;
+  kFused[nbits](reinterpret_cast<const uint32_t*>(ipak), full, x, k.lo, k.s,
+                k.hi, k.snap_first, k.snap_span);
+  const int64_t rest = n - full * f;
+  if (rest > 0) {
+    uint32_t codes[32];
+    extractor_for(nbits)(ipak, full, rest, codes);
+    convert(codes, rest, x + full * f, k);
+  }
+}
 
 Scale make_scale(float d, double A, float lo, float hi) {
   Scale k{static_cast<double>(lo), 0, 0, hi};

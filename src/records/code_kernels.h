@@ -51,4 +51,10 @@ inline float value_of(uint32_t code, const Scale& k) {
 
 void convert(const uint32_t* codes, int64_t n, float* x, const Scale& k);
 
+// Extraction and conversion in one pass, straight from the packed
+// half-words into x[0..n-1], no code held in memory: codes of `nbits` bits
+// (1..32) from the start of ipak. Needs a scale with its snap interval.
+void convert_packed(const int32_t* ipak, int nbits, int64_t n, float* x,
+                    const Scale& k);
+
 }  // namespace kestrel::codes

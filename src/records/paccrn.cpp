@@ -48,6 +48,10 @@ void unpack(float* X, int32_t* IX, const int32_t* IPAK, int64_t NWDS,
                      std::min<int64_t>(2048, NWDS - i), X + i, k);
     return;
   }
+  if (k.interval) {
+    codes::convert_packed(IPAK, NBITS, NWDS, X, k);
+    return;
+  }
   // About 2048 codes at a time (whole half-words), extracted into a block
   // that stays in the first-level cache, then converted.
   const int64_t f = 32 / NBITS;

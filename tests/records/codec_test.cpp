@@ -117,7 +117,7 @@ TEST(Paccrn, UnpackingAgreesWithTheReferenceForEveryWidth) {
   std::mt19937 rng(5);
   for (int nbits = 2; nbits <= 32; ++nbits) {
     const uint32_t mask = nbits >= 31 ? 0x7FFFFFFFu : (1u << nbits) - 1;
-    std::vector<uint32_t> codes(3000);
+    std::vector<uint32_t> codes(3000 + nbits);  // ends inside a half-word
     for (auto& c : codes) c = rng() & mask;
     codes[0] = 0;
     codes[1] = mask;
