@@ -10,6 +10,15 @@
 #include <bit>
 #include <utility>
 
+// A second copy of the hot loops for processors with 256-bit vectors,
+// chosen at load time (GCC's function multi-versioning; clang builds, such
+// as the sanitizer builds, keep one copy).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KESTREL_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KESTREL_WIDE_VECTORS
+#endif
+
 namespace kestrel::codes {
 
 namespace {
@@ -85,9 +94,7 @@ void convert_plain(const uint32_t* codes, int64_t n, float* x, const Scale& k) {
 
 // Wider vectors where the processor has them; the arithmetic is the same
 // (no fused multiply-add: the operations stay separately rounded).
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KESTREL_WIDE_VECTORS
 void convert_interval(const uint32_t* codes, int64_t n, float* x,
                       double lo, double s, float hi, uint32_t first,
                       uint32_t span) {
@@ -106,9 +113,7 @@ void convert_interval(const uint32_t* codes, int64_t n, float* x,
 // One pass per NBITS over whole half-words: f, the shifts and the mask are
 // constants, so the loop vectorises with the codes kept in registers.
 template <int NB>
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KESTREL_WIDE_VECTORS
 void fused(const uint32_t* w, int64_t nwords, float* x, double lo, double s,
            float hi, uint32_t first, uint32_t span) {
   constexpr int f = 32 / NB;
