@@ -38,8 +38,15 @@ for f in "$src"/src/records/*.cpp "$src"/src/driver/*.cpp; do
   fi
   objs+=("$o")
 done
-rm -f "$out/libkestrel_fuzz.a"
+rm -f "$out/libkestrel_fuzz.a" "$out/records_fuzzer"
 ar rcs "$out/libkestrel_fuzz.a" "${objs[@]}"
-"$cxx" "${flags[@]}" -fsanitize=fuzzer "$src/fuzz/records_fuzzer.cpp" \
-  "$out/libkestrel_fuzz.a" -o "$out/records_fuzzer"
-echo "built $out/records_fuzzer"
+# A target that does not link does not stop the rest of the build: the
+# replay test fails instead and shows why.
+if "$cxx" "${flags[@]}" -fsanitize=fuzzer "$src/fuzz/records_fuzzer.cpp" \
+     "$out/libkestrel_fuzz.a" -o "$out/records_fuzzer" 2> "$out/records_fuzzer.failed"; then
+  rm -f "$out/records_fuzzer.failed"
+  echo "built $out/records_fuzzer"
+else
+  cat "$out/records_fuzzer.failed" >&2
+  echo "fuzz/build.sh: the records fuzz target did not link" >&2
+fi

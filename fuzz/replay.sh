@@ -4,6 +4,11 @@
 # not be built on this machine.
 set -uo pipefail
 fuzzer=$1 corpus=$2
+if [[ -e "$fuzzer.failed" ]]; then
+  echo "the records fuzz target did not build:"
+  cat "$fuzzer.failed"
+  exit 1
+fi
 if [[ ! -x "$fuzzer" ]]; then
   echo "records fuzzer not built (no clang++ with libFuzzer): skipped"
   exit 77
