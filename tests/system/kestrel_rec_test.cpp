@@ -1,0 +1,104 @@
+// The record tool run as a user runs it: pack a text file, list and dump
+// the result, and the messages and statuses of bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace kestrel::testing;
+
+const std::string kTool = KESTREL_BINARY_DIR "/kestrel-rec";
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+ToolRun run(const std::string& args) {
+  const std::string cmd = kTool + " " + args + " >out.txt 2>err.txt";
+  const int raw = std::system(cmd.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp("out.txt"), slurp("err.txt")};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+TEST(KestrelRec, PackListAndDumpRoundTrip) {
+  TempDir dir;
+  spit("rows.txt", "1 2 3.5\n\n4 5 6.25\n");
+  ASSERT_EQ(run("pack --name TEMP --step 10 --level 500 --npack 1 rows.txt data.rec").status, 0);
+  const ToolRun list = run("list data.rec");
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(lines(list.out), (std::vector<std::string>{
+      "     1 GRID         10 TEMP    500      3      1      0      1",
+      "     2 GRID         11 TEMP    500      3      1      0      1"}));
+  const ToolRun dump = run("dump data.rec 2");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(lines(dump.out), (std::vector<std::string>{
+      "record      2 GRID         11 TEMP    500      3      1      0      1",
+      "4", "5", "6.25"}));
+}
+
+TEST(KestrelRec, DumpShowsValuesAsTheReaderDecodesThem) {
+  TempDir dir;
+  spit("rows.txt", "0 0.1 1\n");
+  ASSERT_EQ(run("pack --npack 4 rows.txt data.rec").status, 0);
+  const ToolRun dump = run("dump data.rec");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  // 0.1 as code 6554 of 16 bits over 0..1, printed so that it reads back.
+  const float tenth = static_cast<float>(0.0 + 1.0 / 65535 * 6554);
+  char want[32];
+  std::snprintf(want, sizeof want, "%.9g", static_cast<double>(tenth));
+  EXPECT_EQ(lines(dump.out), (std::vector<std::string>{
+      "record      1 GRID          0           0      3      1      0      4",
+      "0", want, "1"}));
+}
+
+TEST(KestrelRec, BadInputIsNamedAndFails) {
+  TempDir dir;
+  spit("bad.txt", "1 2\n3 x4 5\n");
+  ToolRun r = run("pack bad.txt out.rec");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "bad.txt:2: malformed number 'x4'\n");
+
+  r = run("list missing.rec");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "missing.rec: cannot open: No such file or directory\n");
+
+  spit("rows.txt", "1 2 3\n");
+  ASSERT_EQ(run("pack rows.txt good.rec").status, 0);
+  const std::string good = slurp("good.rec");
+  spit("cut.rec", good.substr(0, good.size() - 5));
+  r = run("dump cut.rec");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cut.rec: corrupt file at byte 72 (labelled record 1)"),
+            std::string::npos) << r.err;
+
+  std::string dense = good;
+  dense[4 + 63] = 33;  // NPACK 33 in the label
+  spit("npack.rec", dense);
+  r = run("list npack.rec");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("npack.rec: record 1 has a label the reader refuses"),
+            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("    33"), std::string::npos) << r.err;  // the label line
+  EXPECT_EQ(r.out, "");
+
+  EXPECT_EQ(run("dump good.rec 2").status, 1);
+  EXPECT_EQ(run("frobnicate x").status, 2);
+  EXPECT_EQ(run("pack --npack 40 rows.txt x.rec").status, 2);
+}
+
+}  // namespace
