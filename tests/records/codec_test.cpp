@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "records/host.h"
 #include "record_fixture.h"
 
 namespace kestrel {
@@ -86,6 +87,21 @@ TEST_F(RecordsTest, WidthsOutsideTheFormatAbortWithTheirMessage) {
   SetUp();
   EXPECT_EQ(run_end_status([&] { gbytesb(w, w, 0, 1); }), 134);
   EXPECT_EQ(listing().at(0), "0*** ERROR *** GBYTESB: NBITS < 1 IS ILLEGAL.");
+}
+
+TEST_F(RecordsTest, AHostDescriptionOtherThanTheTargetsIsRefused) {
+  int32_t w[2] = {0, 0};
+  const Machtyp saved = machtyp;
+  machtyp.MACHINE = 3;
+  EXPECT_EQ(run_end_status([&] { gbytesb(w, w, 8, 1); }), 134);
+  const auto g_lines = listing();
+  SetUp();
+  EXPECT_EQ(run_end_status([&] { sbytesb(w, w, 8, 1); }), 134);
+  machtyp = saved;
+  EXPECT_EQ(g_lines, std::vector<std::string>{
+                         "0*** ERROR *** GBYTESB: ILLEGAL MACHINE TYPE."});
+  EXPECT_EQ(listing(), std::vector<std::string>{
+                           "0*** ERROR *** SBYTESB: ILLEGAL MACHINE TYPE."});
 }
 
 TEST_F(RecordsTest, PaccrnRefusesBitCountsOutside2To32) {
