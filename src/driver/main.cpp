@@ -1,0 +1,106 @@
+// kestrel: the plot driver. Start-up once, then one plot per card group
+// until the deck ends; every way out of the run is a RunEnd.
+#include <xmmintrin.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "contour/contyr.h"
+#include "driver/cards.h"
+#include "driver/field.h"
+#include "driver/plot.h"
+#include "driver/units.h"
+#include "output/pstart.h"
+#include "output/pxit.h"
+#include "records/host.h"
+#include "records/jclpnt.h"
+#include "records/xit.h"
+#include "shading/fillcb.h"
+
+namespace kestrel {
+namespace {
+
+// Subnormal inputs and results are taken as zero (MXCSR DAZ and FTZ): the
+// unpacking of packed records relies on it.
+void set_floating_point_mode() {
+  constexpr unsigned kFlushToZero = 0x8000;
+  constexpr unsigned kDenormalsAreZero = 0x0040;
+  _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
+}
+
+// The data file on unit 11, the card deck on 5, the listing on 6.
+void bind_units(int argc, char** argv) {
+  int NF = 3;
+  jclpnt(NF, {kDataUnit, kCardUnit, kListingUnit}, argc, argv);
+}
+
+void start_run(int argc, char** argv) {
+  set_floating_point_mode();
+  check_host();
+  bind_units(argc, argv);
+  units::rewind(kDataUnit);
+  pstart();
+  contyr.izero = -1;
+  pat = 0;
+  runwide_settings();
+}
+
+[[noreturn]] void end_of_deck(int nplot) {
+  pxit("KESTREL", nplot == 0 ? -1 : 0);
+}
+
+void begin_plot(int nplot) {
+  static const Layout kBeginPlot("('     BEGIN PLOT NUMBER',I5)");
+  write(kListingUnit, kBeginPlot, {nplot});
+}
+
+[[noreturn]] void plot_loop() {
+  // The cards live as long as the run: a plot keeps what the previous one
+  // left in the fields it does not set.
+  static Card1 c1;
+  static Card2 c2;
+  static Card3 c3;
+  int nplot = 0;
+  for (;;) {
+    if (!read_card1(c1)) end_of_deck(nplot);
+    begin_plot(++nplot);
+    read_card2(c2);
+    read_card3(c3);
+    const Section s = prepare_field(c1);
+    const int aspflg = setup_axes(c1, c2, c3, s);
+    const float pt33 = take_pt33(s);
+    draw_plot_kind(c1, s, aspflg);
+    finish_frame(c1, pt33);
+  }
+}
+
+// Every unit written out and closed, at every end of the process.
+int finish(int status) {
+  try {
+    units::close_all();
+  } catch (...) {
+  }
+  return status;
+}
+
+int fail(const char* what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "kestrel: run aborted: %s\n", what);
+  return finish(134);
+}
+
+}  // namespace
+}  // namespace kestrel
+
+int main(int argc, char** argv) {
+  try {
+    kestrel::start_run(argc, argv);
+    kestrel::plot_loop();
+  } catch (const kestrel::RunEnd& end) {
+    return kestrel::finish(end.exit_status);
+  } catch (const std::exception& e) {
+    return kestrel::fail(e.what());
+  } catch (...) {
+    return kestrel::fail("unexpected failure");
+  }
+}
