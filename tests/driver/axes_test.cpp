@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "driver/drawing_support.h"
+#include "driver/plot.h"
+#include "driver/pppp.h"
+#include "driver/title_lengths.h"
+#include "driver/units.h"
+#include "graphics/recording.h"
+
+namespace kestrel {
+namespace {
+
+using testing_support::find_call;
+using testing_support::has_call;
+using testing_support::ListingFile;
+namespace rec = ncarg::recording;
+
+// Cards as the card reader leaves them on the first plot: text positions
+// past the card's columns hold code 0.
+struct Plot {
+  Card1 c1;
+  Card2 c2;
+  Card3 c3;
+  std::vector<float> values;
+  Section s;
+
+  Plot(int nt, int lx) : values(static_cast<std::size_t>(nt * lx), 1.f) {
+    s = {values.data(), nt, lx};
+    set_text(c2.xlabel, "");
+    set_text(c2.ylabel, "");
+    set_text(c3.title, "");
+  }
+  template <std::size_t N>
+  static void set_text(std::array<char, N>& a, const std::string& t) {
+    a.fill('\0');
+    for (std::size_t i = 0; i < N - 3; ++i) a[i] = i < t.size() ? t[i] : ' ';
+  }
+};
+
+class SetupAxes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rec::reset();
+    units::reset_for_tests();
+    pppp.on = {false, false, true, true, true, true};
+    title_lengths = {};
+  }
+};
+
+TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
+  ListingFile listing;
+  Plot p(11, 21);
+  Plot::set_text(p.c2.xlabel, "  TIME (DAYS)");
+  Plot::set_text(p.c3.title, "A TITLE");
+  rec::preset_ag_window(0.2f, 0.8f, 0.15f, 0.85f);
+
+  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, p.s), 0);  // by ASPECT as read
+  EXPECT_FLOAT_EQ(p.c1.aspect, 2.f);
+
+  const std::vector<std::string> expected = {
+      R"(PCSETI("CD",1))",
+      R"(GSTXFP(-12,2))",
+      R"(PCSETI("OF",1))",
+      R"(PCSETI("OL",2))",
+      R"(AGSETF("GRID/SHAPE.",-0.5))",
+      R"(AGSETC("LABEL/NAME.","T"))",
+      R"(AGSETF("LINE/NUMBER.",100))",
+      R"(AGSETC("LINE/TEXT.","A TITLE!"))",
+      R"(ANOTAT("TIME (DAYS)!"," !",0,0,0))",
+      R"(AGSETF("LEFT/TYPE.",0))",
+      R"(AGSETF("BOTTOM/TYPE.",0))",
+      R"(AGSTUP(1,11,1,2,2,1,1,21,1,2,2,1))",
+      R"(AGGETP("SECONDARY/CURVE.",4))",
+      R"(SET(0.2,0.8,0.15,0.85,1,11,1,21,1))",
+      R"(GSFAIS(1))",
+      R"(GSCR(1,0,1,1,1))",
+      R"(GSCR(1,1,0,0,0))",
+  };
+  EXPECT_EQ(rec::calls(), expected);
+  EXPECT_EQ(title_lengths.ntitle, 10);
+  EXPECT_EQ(title_lengths.nxl, 14);
+  EXPECT_EQ(title_lengths.nyl, 4);
+
+  const std::vector<std::string> echo = {" 'K'A TITLE", " 'K'TIME (DAYS)",
+                                         " 'K' "};
+  EXPECT_EQ(listing.lines(), echo);
+}
+
+TEST_F(SetupAxes, CardRangesSetTheAxisLimits) {
+  ListingFile listing;
+  Plot p(5, 4);
+  p.c1.aspect = 0.5f;
+  p.c2.xmin = 10.f;
+  p.c2.xmax = 50.f;
+  p.c2.ymin = -1.f;
+  p.c2.ymax = 1.f;
+  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, p.s), 0);
+  const auto& calls = rec::calls();
+  EXPECT_TRUE(testing_support::in_order(
+      calls, {R"(AGSETF("GRID/SHAPE.",-2))", R"(AGSETF("X/MINIMUM.",10))",
+              R"(AGSETF("X/MAXIMUM.",50))", R"(AGSETF("Y/MINIMUM.",-1))",
+              R"(AGSETF("Y/MAXIMUM.",1))", R"(AGSTUP(10,50,1,2,2,1,-1,1,1,2,2,1))",
+              R"(SET(0.1,0.9,0.1,0.9,1,5,1,4,1))"}));
+  EXPECT_FALSE(has_call(calls, R"(AGSETF("LEFT/TYPE.")"));
+}
+
+TEST_F(SetupAxes, ShapeAndLegendFlag) {
+  struct Case {
+    float aspect;
+    int nt, lx;
+    int aspflg;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {0.8f, 5, 5, 1, R"(AGSETF("GRID/SHAPE.",-1.25))"},
+      {-0.8f, 5, 9, 1, R"(AGSETF("GRID/SHAPE.",-0.5))"},  // default ratio 2
+      {0.79f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-1.2658228))"},
+      {0.f, 1, 7, 0, R"(AGSETF("GRID/SHAPE.",-0))"},  // unbounded ratio
+      {0.f, 1, 1, 0, R"(AGSETF("GRID/SHAPE.",-0))"},  // a single point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aspect);
+    ListingFile listing;
+    rec::reset();
+    Plot p(c.nt, c.lx);
+    p.c1.aspect = c.aspect;
+    EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, p.s), c.aspflg);
+    EXPECT_TRUE(has_call(rec::calls(), c.shape)) << rec::calls()[4];
+  }
+}
+
+TEST_F(SetupAxes, TitleOffIsNeitherShortenedNorSetAndEchoedAsRead) {
+  ListingFile listing;
+  pppp.on[2] = false;
+  title_lengths.ntitle = 12;  // from an earlier plot
+  Plot p(3, 3);
+  Plot::set_text(p.c3.title, "  OFF TITLE");
+  setup_axes(p.c1, p.c2, p.c3, p.s);
+  EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.")"));
+  EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LABEL/NAME.")"));
+  EXPECT_EQ(title_lengths.ntitle, 12);
+  const auto lines = listing.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], " " + std::string("  OFF TITLE") + std::string(69, ' '));
+}
+
+TEST_F(SetupAxes, EightyCharacterTitleEchoesOnTwoLines) {
+  ListingFile listing;
+  Plot p(3, 3);
+  std::string t;
+  for (int i = 0; i < 80; ++i) t += static_cast<char>('A' + i % 26);
+  Plot::set_text(p.c3.title, t);
+  setup_axes(p.c1, p.c2, p.c3, p.s);
+  EXPECT_EQ(title_lengths.ntitle, 83);
+  EXPECT_TRUE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.",")" + t + "!\")"));
+  const auto lines = listing.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], " 'K'" + t.substr(0, 77));
+  EXPECT_EQ(lines[1], " " + t.substr(77));
+}
+
+TEST_F(SetupAxes, TitleWithApostropheLosesItsFirstThreeCharacters) {
+  ListingFile listing;
+  Plot p(3, 3);
+  Plot::set_text(p.c3.title, "   IT'S A TEST");
+  setup_axes(p.c1, p.c2, p.c3, p.s);
+  EXPECT_TRUE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.","S A TEST!"))"));
+  EXPECT_EQ(listing.lines().at(0), " IT'S A TEST");
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,328 @@
+// Whole runs of the built program against the real library: each plot kind
+// drawn to PostScript, rendered with Ghostscript and looked at pixel by
+// pixel; one run to a metafile that NCAR's med must read.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "records/record_writer.h"
+#include "support/temp_dir.h"
+#include "system/picture.h"
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::bounding_box;
+using testing::Box;
+using testing::close_to;
+using testing::count_pixels;
+using testing::non_white;
+using testing::Picture;
+using testing::Rgb;
+
+const std::string kKestrel = KESTREL_BINARY_DIR "/kestrel";
+
+// ---- cards ------------------------------------------------------------------
+
+struct Card1Fields {
+  float scale = 1.f, flo = 0.f, fhi = 0.f, finc = 0.f, aspect = 0.5f;
+  int kplot = 0, iann = 0, ihl = 0;
+};
+
+std::string card1(const Card1Fields& c) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%-10s%10.3f%10.3f%10.3f%10.3f%10.3f %2d%2d%5d%5d%1d%2d%2d",
+                "CARD1", c.scale, c.flo, c.fhi, c.finc, c.aspect, 0, 0, 0, 0,
+                c.kplot, c.iann, c.ihl);
+  return buf;
+}
+
+std::string card2(const std::string& xl, float xmin, float xmax,
+                  const std::string& yl, float ymin, float ymax) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%-20.20s%10.1f%10.1f%-20.20s%10.1f%10.1f",
+                xl.c_str(), xmin, xmax, yl.c_str(), ymin, ymax);
+  return buf;
+}
+
+// Pattern card and shading-level card for up to seven bands.
+std::vector<std::string> shading(const std::vector<int>& codes,
+                                 const std::vector<float>& limits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%10s1%4d", "", static_cast<int>(codes.size()));
+  std::string p = buf;
+  for (int c : codes) {
+    std::snprintf(buf, sizeof buf, "%5d", c);
+    p += buf;
+  }
+  std::string l(10, ' ');
+  for (float v : limits) {
+    std::snprintf(buf, sizeof buf, "%10.2f", v);
+    l += buf;
+  }
+  return {p, l};
+}
+
+// ---- colours of the fixed table ---------------------------------------------
+
+Rgb hsv_rgb(float h, float s, float v) {
+  const float c = v * s;
+  const float hh = std::fmod(h / 60.f, 6.f);
+  const float x = c * (1.f - std::fabs(std::fmod(hh, 2.f) - 1.f));
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hh)) {
+    case 0: r = c; g = x; break;
+    case 1: r = x; g = c; break;
+    case 2: g = c; b = x; break;
+    case 3: g = x; b = c; break;
+    case 4: r = x; b = c; break;
+    default: r = c; b = x; break;
+  }
+  const float m = v - c;
+  auto byte = [&](float u) { return static_cast<int>(std::lround((u + m) * 255.f)); };
+  return {byte(r), byte(g), byte(b)};
+}
+
+// The colour of a colour code, from the table of colour indices 2..171.
+Rgb code_colour(int code) {
+  const int ci = code <= 199 ? code - 98 : code - 248;
+  if (ci <= 37) return hsv_rgb(10.f * static_cast<float>(ci - 2), 1.f, 1.f);
+  if (ci <= 41) return {0, 0, 0};
+  if (ci <= 51) return hsv_rgb(0.f, 0.f, 1.f - 0.1f * static_cast<float>(ci - 42));
+  static const float kHue[] = {0, 120, 240, 180, 300, 60, 30, 90, 150, 210, 270, 320};
+  static const float kSat[] = {0.25f, 0.4f, 0.55f, 0.7f, 0.85f, 1, 1, 1, 1, 1};
+  static const float kVal[] = {1, 1, 1, 1, 1, 1, 0.875f, 0.75f, 0.625f, 0.5f};
+  const int family = (ci - 52) / 10, pos = (ci - 52) % 10;
+  return hsv_rgb(kHue[family], kSat[pos], kVal[pos]);
+}
+
+// ---- a run ------------------------------------------------------------------
+
+class DrawingRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kKestrel)) GTEST_SKIP() << "no program built at " << kKestrel;
+  }
+
+  // NT records of LX points, value f(j, i) at record j, point i (1-based).
+  template <typename F>
+  void write_data(int nt, int lx, F f) {
+    std::vector<NumericRecord> records;
+    for (int j = 1; j <= nt; ++j) {
+      RecordLabel label{.kind = "GRID", .step = j, .name = "TEST", .lx = lx,
+                        .ly = 1, .npack = 1};
+      std::vector<double> row;
+      for (int i = 1; i <= lx; ++i) row.push_back(f(j, i));
+      records.emplace_back(label, std::move(row));
+    }
+    write_record_file((dir_.path() / "data.rec").string(), records);
+  }
+
+  // Runs the program on the deck; the exit status.
+  int run(const std::vector<std::string>& cards, bool postscript = true) {
+    std::ofstream deck(dir_.path() / "cards.txt");
+    for (const auto& c : cards) deck << c << '\n';
+    deck.close();
+    fs::remove(dir_.path() / "gmeta");
+    const std::string cmd = std::string("cd '") + dir_.path().string() + "' && " +
+                            (postscript ? "NCAROUTPUT=PS " : "env -u NCAROUTPUT ") +
+                            "'" + kKestrel +
+                            "' data.rec cards.txt listing.txt >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  std::string file(const std::string& name) const {
+    return testing::slurp(dir_.path() / name);
+  }
+
+  // The pages of "gmeta" rendered by Ghostscript at 60 dots per inch.
+  std::vector<Picture> render() {
+    const std::string cmd = "cd '" + dir_.path().string() +
+                            "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m "
+                            "-r60 -sOutputFile=page%d.png gmeta >gs.txt 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << file("gs.txt");
+    std::vector<Picture> pages;
+    for (int n = 1;; ++n) {
+      const fs::path png = dir_.path() / ("page" + std::to_string(n) + ".png");
+      if (!fs::exists(png)) break;
+      pages.push_back(testing::read_png(png.string()));
+    }
+    return pages;
+  }
+
+  // Keep a page for a person to look at (KESTREL_KEEP_PNG=dir).
+  void keep(const std::string& name) {
+    if (const char* d = std::getenv("KESTREL_KEEP_PNG"))
+      fs::copy_file(dir_.path() / "page1.png", fs::path(d) / (name + ".png"),
+                    fs::copy_options::overwrite_existing);
+  }
+
+  // The single page of a one-plot run, checked for a normal end.
+  Picture one_page(const std::vector<std::string>& cards, const std::string& name) {
+    EXPECT_EQ(run(cards), 0) << file("stderr.txt") << file("listing.txt");
+    auto pages = render();
+    EXPECT_EQ(pages.size(), 1u);
+    if (pages.empty()) return {};
+    keep(name);
+    return pages[0];
+  }
+
+  testing::TempDir dir_;
+};
+
+// The plotting square's grid window: the box of the frame AUTOGRAPH draws,
+// found as the bounding box of the dark pixels of an annotation-only plot is
+// too wide (labels); instead the interior is taken from the plot square's
+// middle, well inside every grid window the tests draw.
+Box middle(const Picture& p, int half) {
+  return {p.width / 2 - half, p.height / 2 - half, p.width / 2 + half,
+          p.height / 2 + half};
+}
+
+double field_slope(int j, int i) {  // zero along record 11
+  return 10.0 * (j - 11) + 3.0 * std::sin(0.5 * i);
+}
+
+TEST_F(DrawingRun, LinePlotDrawsContoursInsideTheGrid) {
+  write_data(21, 15, field_slope);
+  Card1Fields c{.flo = -100, .fhi = 100, .finc = 20, .kplot = 0};
+  const Picture lines = one_page(
+      {card1(c), card2("RECORD", 0, 0, "POINT", 0, 0), "LINE PLOT"}, "lines");
+  c.kplot = 4;
+  const Picture bare = one_page(
+      {card1(c), card2("RECORD", 0, 0, "POINT", 0, 0), "LINE PLOT"}, "bare");
+  const Box inside = middle(lines, 60);
+  const int drawn = count_pixels(lines, inside, non_white);
+  EXPECT_GT(drawn, 150);  // several contour lines cross the middle
+  EXPECT_EQ(count_pixels(bare, inside, non_white), 0);
+  // Black lines only: no colour was asked for.
+  EXPECT_EQ(count_pixels(lines, inside, [](Rgb c) {
+              return std::abs(c.r - c.g) > 60 || std::abs(c.g - c.b) > 60;
+            }),
+            0);
+  EXPECT_NE(file("listing.txt").find("LINE PLOT"), std::string::npos);
+}
+
+TEST_F(DrawingRun, ZeroLineLeftOut) {
+  write_data(21, 15, field_slope);
+  Card1Fields c{.flo = -100, .fhi = 100, .finc = 20, .kplot = 0};
+  const std::vector<std::string> rest = {card2("RECORD", 0, 0, "POINT", 0, 0),
+                                         "ZERO LINE"};
+  auto deck = [&](int kplot) {
+    c.kplot = kplot;
+    std::vector<std::string> d = {card1(c)};
+    d.insert(d.end(), rest.begin(), rest.end());
+    return d;
+  };
+  const Picture with_zero = one_page(deck(0), "zero-kept");
+  const Picture without = one_page(deck(1), "zero-left-out");
+  // The zero line runs through the middle of the grid, along record 11.
+  const Box centre = middle(with_zero, 6);
+  EXPECT_GT(count_pixels(with_zero, centre, non_white), 0);
+  EXPECT_EQ(count_pixels(without, centre, non_white), 0);
+  // Everything else is drawn alike.
+  const Box inside = middle(with_zero, 120);
+  EXPECT_GT(count_pixels(without, inside, non_white), 100);
+  EXPECT_LT(count_pixels(without, inside, non_white),
+            count_pixels(with_zero, inside, non_white));
+}
+
+TEST_F(DrawingRun, AnnotationOnlyPlotHasAxesTitlesAndLabel) {
+  write_data(21, 15, field_slope);
+  Card1Fields c{.flo = -100, .fhi = 100, .finc = 20, .kplot = 4};
+  const Picture p = one_page(
+      {card1(c), card2("RECORD", 1, 21, "POINT", 1, 15), "ANNOTATION ONLY"},
+      "annotation");
+  EXPECT_EQ(count_pixels(p, middle(p, 60), non_white), 0);
+  const Box all{0, 0, p.width - 1, p.height - 1};
+  EXPECT_GT(count_pixels(p, all, non_white), 500);  // frame, ticks, texts
+}
+
+TEST_F(DrawingRun, ColourShadedPlotShowsTheBandColours) {
+  write_data(21, 15, [](int j, int i) { return 10.0 * j + i; });  // 11..225
+  const std::vector<int> codes = {100, 112, 124, 156};
+  Card1Fields c{.flo = 50, .fhi = 200, .finc = 50, .kplot = 2};
+  std::vector<std::string> deck = {card1(c), card2("RECORD", 0, 0, "POINT", 0, 0),
+                                   "COLOUR SHADED"};
+  for (const auto& s : shading(codes, {60.f, 120.f, 180.f})) deck.push_back(s);
+  const Picture p = one_page(deck, "colour-shaded");
+  const Box all{0, 0, p.width - 1, p.height - 1};
+  for (int code : codes) {
+    const Rgb want = code_colour(code);
+    SCOPED_TRACE(code);
+    EXPECT_GT(count_pixels(p, all, [&](Rgb px) { return close_to(px, want); }), 200)
+        << want.r << "," << want.g << "," << want.b;
+  }
+  // A colour of the table that no band names is not there.
+  const Rgb yellow = code_colour(106);
+  EXPECT_EQ(count_pixels(p, all, [&](Rgb px) { return close_to(px, yellow); }), 0);
+}
+
+TEST_F(DrawingRun, PatternShadedPlotHatchesInBlackAndWhite) {
+  write_data(21, 15, [](int j, int i) { return 10.0 * j + i; });
+  Card1Fields c{.flo = 50, .fhi = 200, .finc = 50, .kplot = 3};
+  std::vector<std::string> deck = {card1(c), card2("RECORD", 0, 0, "POINT", 0, 0),
+                                   "PATTERN SHADED"};
+  for (const auto& s : shading({65, 81, 22, 42}, {60.f, 120.f, 180.f}))
+    deck.push_back(s);
+  const Picture p = one_page(deck, "pattern-shaded");
+  const Box inside = middle(p, 100);
+  const int dark = count_pixels(p, inside, non_white);
+  const int area = (2 * 100 + 1) * (2 * 100 + 1);
+  EXPECT_GT(dark, area / 20);  // hatch lines all over the grid
+  EXPECT_LT(dark, area * 9 / 10);  // but not solid
+}
+
+TEST_F(DrawingRun, TallPlotGetsAnUprightLegendBesideIt) {
+  write_data(21, 15, [](int j, int i) { return 10.0 * j + i; });
+  const std::vector<int> codes = {100, 112, 124, 156};
+  auto deck = [&](float aspect) {
+    Card1Fields c{.flo = 50, .fhi = 200, .finc = 50, .aspect = aspect, .kplot = 2};
+    std::vector<std::string> d = {card1(c), card2("RECORD", 0, 0, "POINT", 0, 0),
+                                  "LEGEND"};
+    for (const auto& s : shading(codes, {60.f, 120.f, 180.f})) d.push_back(s);
+    return d;
+  };
+  auto colour_box = [&](const Picture& p) {
+    const Rgb red = code_colour(100);
+    return bounding_box(p, [&](Rgb px) { return close_to(px, red); });
+  };
+  // Red is band 1: in the grid (lowest values, first records) and in the
+  // legend's first box. The legend box lies outside the grid: the red extent
+  // grows across the page for a flat plot's bar below the grid, and along
+  // the other direction for a tall plot's bar beside it.
+  const Picture flat = one_page(deck(0.5f), "legend-flat");
+  const Picture tall = one_page(deck(1.2f), "legend-upright");
+  const Box f = colour_box(flat), t = colour_box(tall);
+  ASSERT_GE(f.x1, 0);
+  ASSERT_GE(t.x1, 0);
+  const int fw = f.x1 - f.x0, fh = f.y1 - f.y0, tw = t.x1 - t.x0, th = t.y1 - t.y0;
+  EXPECT_NE(fw > fh, tw > th) << "flat " << fw << "x" << fh << ", tall " << tw
+                              << "x" << th;
+}
+
+TEST_F(DrawingRun, MetafileRunIsReadByMed) {
+  write_data(21, 15, field_slope);
+  Card1Fields c{.flo = -100, .fhi = 100, .finc = 20, .kplot = 0};
+  ASSERT_EQ(run({card1(c), card2("RECORD", 0, 0, "POINT", 0, 0), "METAFILE"},
+                /*postscript=*/false),
+            0)
+      << file("stderr.txt");
+  const std::string cmd = "cd '" + dir_.path().string() +
+                          "' && med -e 'r gmeta' -e '1,$p' >med.txt 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << file("med.txt");
+  EXPECT_NE(file("med.txt").find("frame: 1"), std::string::npos) << file("med.txt");
+  EXPECT_EQ(file("med.txt").find("frame: 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrel
