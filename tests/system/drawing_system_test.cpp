@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -282,32 +283,45 @@ TEST_F(DrawingRun, PatternShadedPlotHatchesInBlackAndWhite) {
   EXPECT_LT(dark, area * 9 / 10);  // but not solid
 }
 
+// The number of separate runs of rows (along y) or columns (along x) that
+// hold a strongly coloured pixel: the grid's bands make one run, a legend
+// bar set apart from the grid another.
+int coloured_runs(const Picture& p, bool rows) {
+  auto coloured = [](Rgb c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 100;
+  };
+  const int n = rows ? p.height : p.width, m = rows ? p.width : p.height;
+  int runs = 0;
+  bool in_run = false;
+  for (int a = 0; a < n; ++a) {
+    bool any = false;
+    for (int b = 0; b < m && !any; ++b)
+      any = coloured(rows ? p.at(b, a) : p.at(a, b));
+    if (any && !in_run) ++runs;
+    in_run = any;
+  }
+  return runs;
+}
+
 TEST_F(DrawingRun, TallPlotGetsAnUprightLegendBesideIt) {
   write_data(21, 15, [](int j, int i) { return 10.0 * j + i; });
-  const std::vector<int> codes = {100, 112, 124, 156};
   auto deck = [&](float aspect) {
     Card1Fields c{.flo = 50, .fhi = 200, .finc = 50, .aspect = aspect, .kplot = 2};
     std::vector<std::string> d = {card1(c), card2("RECORD", 0, 0, "POINT", 0, 0),
                                   "LEGEND"};
-    for (const auto& s : shading(codes, {60.f, 120.f, 180.f})) d.push_back(s);
+    for (const auto& s : shading({100, 112, 124, 156}, {60.f, 120.f, 180.f}))
+      d.push_back(s);
     return d;
   };
-  auto colour_box = [&](const Picture& p) {
-    const Rgb red = code_colour(100);
-    return bounding_box(p, [&](Rgb px) { return close_to(px, red); });
-  };
-  // Red is band 1: in the grid (lowest values, first records) and in the
-  // legend's first box. The legend box lies outside the grid: the red extent
-  // grows across the page for a flat plot's bar below the grid, and along
-  // the other direction for a tall plot's bar beside it.
+  // The page is landscape, turned on the portrait picture: a bar below a
+  // flat plot stands apart from the grid across the picture's columns, a
+  // bar beside a tall plot across its rows.
   const Picture flat = one_page(deck(0.5f), "legend-flat");
+  EXPECT_EQ(coloured_runs(flat, /*rows=*/false), 2);
+  EXPECT_EQ(coloured_runs(flat, /*rows=*/true), 1);
   const Picture tall = one_page(deck(1.2f), "legend-upright");
-  const Box f = colour_box(flat), t = colour_box(tall);
-  ASSERT_GE(f.x1, 0);
-  ASSERT_GE(t.x1, 0);
-  const int fw = f.x1 - f.x0, fh = f.y1 - f.y0, tw = t.x1 - t.x0, th = t.y1 - t.y0;
-  EXPECT_NE(fw > fh, tw > th) << "flat " << fw << "x" << fh << ", tall " << tw
-                              << "x" << th;
+  EXPECT_EQ(coloured_runs(tall, /*rows=*/false), 1);
+  EXPECT_EQ(coloured_runs(tall, /*rows=*/true), 2);
 }
 
 TEST_F(DrawingRun, MetafileRunIsReadByMed) {
