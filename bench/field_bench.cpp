@@ -3,6 +3,8 @@
 // the whole preparation from a data file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,14 +39,37 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
+// Best of a few runs of `body`, in seconds.
+template <class F>
+double best_seconds(F body) {
+  double best = 1e30;
+  for (int k = 0; k < 5; ++k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    benchmark::ClobberMemory();
+    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+    best = std::min(best, d.count());
+  }
+  return best;
+}
+
+// Counter rate_vs_memcpy: the transposition's rate over memcpy's for the
+// same bytes (the target is 0.25 or more).
 void BM_TransposeSection(benchmark::State& state) {
   fill_store();
-  for (auto _ : state) {
+  auto copy = [] {
+    std::memcpy(kestrel::blanck.f, kestrel::blanck.g, kValues * sizeof(float));
+  };
+  auto transpose = [] {
     kestrel::transpose_section(kestrel::blanck.g, kestrel::blanck.f, kRecords,
                                kPoints);
+  };
+  for (auto _ : state) {
+    transpose();
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kBytes);
+  state.counters["rate_vs_memcpy"] = best_seconds(copy) / best_seconds(transpose);
 }
 BENCHMARK(BM_TransposeSection)->Unit(benchmark::kMillisecond);
 
