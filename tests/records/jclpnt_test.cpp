@@ -161,6 +161,18 @@ TEST_F(Jclpnt, PrefixedArgumentsInAnyPlace) {
   EXPECT_FALSE(fs::exists("Ftn_Unit_5"));
 }
 
+TEST_F(Jclpnt, OutputTestComesBeforeInputTest) {
+  // In the place of unit 6 any argument names the listing, even "input=".
+  const Outcome o = run({"data", "output=list", "input=cards"});
+  ASSERT_EQ(o.status, kNotEnded) << o.err;
+  EXPECT_EQ(units::file_name(6), "input=cards");
+  EXPECT_EQ(jclpnta.ARG[2], padded("output=input=cards"));
+  EXPECT_EQ(units::file_name(5), "Ftn_Unit_5");  // unit 5 is fed
+  EXPECT_EQ(slurp("input=cards"),
+            " ** kestrel(data,output=list,output=input=cards) **\n");
+  EXPECT_EQ(slurp("list"), "");
+}
+
 TEST_F(Jclpnt, NoArgumentsAtAll) {
   const Outcome o = run({});
   ASSERT_EQ(o.status, kNotEnded) << o.err;
