@@ -70,10 +70,10 @@ def make(d, nt, lx):
     flo, fhi, finc = LEVELS_LINES
     with open(f"{d}/lines.cards", "w") as out:
         out.write("\n".join([card1(flo, fhi, finc, 0.5, 0), card2(nt, lx),
-                             "LINE CONTOURS OF A 1000 BY 500 SECTION"]) + "\n")
+                             f"LINE CONTOURS OF A {nt} BY {lx} SECTION"]) + "\n")
     with open(f"{d}/shaded.cards", "w") as out:
         out.write("\n".join([card1(flo, fhi, finc, 0.5, 2), card2(nt, lx),
-                             "TEN COLOUR BANDS OF A 1000 BY 500 SECTION"]
+                             f"TEN COLOUR BANDS OF A {nt} BY {lx} SECTION"]
                             + shading_cards()) + "\n")
 
 
@@ -95,7 +95,7 @@ def lines(d):
     levels = np.arange(flo, fhi + finc / 2, finc)
     cs = ax.contour(x, y, z, levels=levels, colors="k", linewidths=0.5)
     ax.clabel(cs, cs.levels[1::2], fontsize=6)
-    ax.set_title("LINE CONTOURS OF A 1000 BY 500 SECTION")
+    ax.set_title(f"LINE CONTOURS OF A {z.shape[1]} BY {z.shape[0]} SECTION")
     fig.savefig(f"{d}/matplotlib-lines.ps")
 
 
@@ -106,7 +106,7 @@ def shaded(d):
     cs = ax.contour(x, y, z, levels=SHADING_LIMITS, colors="k", linewidths=0.5)
     ax.clabel(cs, fontsize=6)
     fig.colorbar(cf, ax=ax, orientation="horizontal")
-    ax.set_title("TEN COLOUR BANDS OF A 1000 BY 500 SECTION")
+    ax.set_title(f"TEN COLOUR BANDS OF A {z.shape[1]} BY {z.shape[0]} SECTION")
     fig.savefig(f"{d}/matplotlib-shaded.ps")
 
 
