@@ -336,6 +336,16 @@ TEST_F(DrawingRun, MetafileRunIsReadByMed) {
   EXPECT_EQ(std::system(cmd.c_str()), 0) << file("med.txt");
   EXPECT_NE(file("med.txt").find("frame: 1"), std::string::npos) << file("med.txt");
   EXPECT_EQ(file("med.txt").find("frame: 2"), std::string::npos);
+  // ctrans renders it to PostScript that Ghostscript draws as one page.
+  const std::string ctrans = "cd '" + dir_.path().string() +
+                             "' && ctrans -d ps.color gmeta >ctrans.ps 2>ctrans.txt"
+                             " && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m"
+                             " -r60 -sOutputFile=ct%d.png ctrans.ps >gs.txt 2>&1";
+  EXPECT_EQ(std::system(ctrans.c_str()), 0) << file("ctrans.txt") << file("gs.txt");
+  const Picture p = testing::read_png((dir_.path() / "ct1.png").string());
+  ASSERT_GT(p.width, 0);
+  EXPECT_GT(count_pixels(p, {0, 0, p.width - 1, p.height - 1}, non_white), 500);
+  EXPECT_FALSE(fs::exists(dir_.path() / "ct2.png"));
 }
 
 }  // namespace
