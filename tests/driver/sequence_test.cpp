@@ -240,6 +240,44 @@ TEST_F(Sequence, ShadedWithoutLegendAndWithoutLabelsSaysNothing) {
   EXPECT_FALSE(has_call(rec::calls(), kLegend));
 }
 
+TEST_F(Sequence, LineSequenceSaysNoLabels) {
+  ListingFile listing;
+  pppp.on[5] = false;
+  c1.kplot = 0;
+  ::testing::internal::CaptureStdout();
+  draw_plot_kind(c1, s, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), " NO LABELS\n");
+}
+
+// Level cards follow the shading cards, and conls takes the levels read.
+TEST_F(Sequence, ExplicitLevelsAreReadWhereEachSequenceNeedsThem) {
+  const std::string level_card = "              5.        -2.       10.";
+  for (int kplot : {0, 2}) {
+    SCOPED_TRACE(kplot);
+    rec::reset();
+    arbi = Arbi{};
+    arbi.nreq = 3;
+    c1.kplot = kplot;
+    c1.finc = 3.f;  // the count, made positive by the card reader
+    std::vector<std::string> cards;
+    if (kplot == 2) cards = shading_cards({100, 110, 120}, {0.f, 10.f});
+    cards.push_back(level_card);
+    ListingFile listing;
+    CardDeck deck(cards);
+    draw_plot_kind(c1, s, 0);
+    EXPECT_EQ(arbi.narb, 3);
+    EXPECT_FLOAT_EQ(arbi.arb[0], 5.f);
+    EXPECT_FLOAT_EQ(arbi.arb[1], -2.f);
+    EXPECT_FLOAT_EQ(arbi.arb[2], 10.f);
+    EXPECT_FLOAT_EQ(level_extremes.cmin, -2.f);
+    EXPECT_FLOAT_EQ(level_extremes.cmax, 10.f);
+    EXPECT_FLOAT_EQ(c1.finc, 4.f);  // (10 - -2) / 3, shown in the label
+    EXPECT_TRUE(in_order(rec::calls(),
+                         {kConls, R"(CPSETI("NCL - NUMBER OF CONTOUR LEVELS",3))",
+                          "CPLBDR"}));
+  }
+}
+
 TEST(BandKinds, OnlyCodes100To199AreColours) {
   struct Case {
     int npats;
