@@ -16,6 +16,8 @@ lx=${3:-500}
 kestrel=$(cd "$build" && pwd)/kestrel
 py=/usr/bin/python3   # Debian's, which has matplotlib and numpy
 [[ -x $kestrel ]] || { echo "no kestrel binary in $build: build it first" >&2; exit 1; }
+"$py" -c 'import matplotlib, numpy' 2>/dev/null ||
+  { echo "$py lacks matplotlib or numpy: apt-get install python3-matplotlib" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
