@@ -10,6 +10,7 @@
 #include "driver/field.h"
 #include "driver/plot.h"
 #include "driver/units.h"
+#include "output/library_stop_guard.h"
 #include "output/pstart.h"
 #include "output/pxit.h"
 #include "records/host.h"
@@ -35,6 +36,7 @@ void bind_units(int argc, char** argv) {
 }
 
 void start_run(int argc, char** argv) {
+  arm_library_stop_guard();
   set_floating_point_mode();
   check_host();
   bind_units(argc, argv);
@@ -76,6 +78,7 @@ void begin_plot(int nplot) {
 
 // Every unit written out and closed, at every end of the process.
 int finish(int status) {
+  disarm_library_stop_guard();
   try {
     units::close_all();
   } catch (...) {
