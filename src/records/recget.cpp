@@ -57,7 +57,8 @@ bool read_label(int unit, int32_t* IBUF) {
 
 void recget(int LUN, int32_t KKIND, int32_t KSTEP, int32_t KNAME,
             int32_t KLEVEL, int32_t* IBUF, int64_t MAXPK, bool& OK) {
-  const int unit = LUN < 0 ? -LUN : LUN;
+  // |LUN| without overflow; a unit out of range is refused by the units.
+  const int unit = LUN == INT_MIN ? 0 : (LUN < 0 ? -LUN : LUN);
   if (LUN < 0) units::rewind(unit);
   OK = false;
   for (;;) {
