@@ -147,4 +147,22 @@ TEST_F(DriverRun, EmptyDataFileEndsWithMinus101AndMerges) {
   EXPECT_EQ(med_frames("aaasput"), 1);  // the marked picture
 }
 
+TEST_F(DriverRun, PlotKindWithoutContoursReadsNoLevelCards) {
+  ScopedEnv env("NCAROUTPUT", std::nullopt);
+  // FINC -5 asks for a level card, but kind 4 draws no contours: the level
+  // card is read as card 1 of a second plot, whose card 2 is missing.
+  const std::vector<std::string> deck = {
+      card({{1, "AXES ONLY"}, {11, "1."}, {41, "-5"}, {76, "4"}}),
+      kDeck[1],
+      kDeck[2],
+      card({{1, "LEVELS"}, {11, "3."}, {21, "5."}}),
+  };
+  EXPECT_EQ(run(deck), 134);
+  const auto lines = lines_of(slurp("listing"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2], "     BEGIN PLOT NUMBER    2");
+  EXPECT_EQ(lines.back(), "0********  END  KESTREL " + std::string(72, '*') + "      -2");
+  EXPECT_EQ(med_frames("gmeta"), 2);  // the axes-only plot and the notice
+}
+
 }  // namespace
