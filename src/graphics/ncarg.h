@@ -22,6 +22,9 @@ using AreaFill = void (*)(float* xcra, float* ycra, int* ncra, int* iaia,
 void gopks(int errfil, int bufsize);
 void gopwk(int wkid, int conid, int wtype);
 void gacwk(int wkid);
+// GQOPS: the operating state of GKS (0 closed, 1 open, 2 a workstation
+// open, 3 a workstation active, 4 a segment open).
+int gqops();
 void gscr(int wkid, int ci, float r, float g, float b);
 void gsfais(int ints);
 void gslwsc(float lwidth);

@@ -11,6 +11,7 @@ extern "C" {
 void gopks_(int*, int*);
 void gopwk_(int*, int*, int*);
 void gacwk_(int*);
+void gqops_(int*);
 void gscr_(int*, int*, float*, float*, float*);
 void gsfais_(int*);
 void gslwsc_(float*);
@@ -68,6 +69,11 @@ namespace ncarg {
 void gopks(int errfil, int bufsize) { gopks_(&errfil, &bufsize); }
 void gopwk(int wkid, int conid, int wtype) { gopwk_(&wkid, &conid, &wtype); }
 void gacwk(int wkid) { gacwk_(&wkid); }
+int gqops() {
+  int state = 0;
+  gqops_(&state);
+  return state;
+}
 void gscr(int wkid, int ci, float r, float g, float b) {
   gscr_(&wkid, &ci, &r, &g, &b);
 }

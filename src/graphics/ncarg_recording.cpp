@@ -24,6 +24,7 @@ struct State {
   std::array<float, 4> ag_window{0.1f, 0.9f, 0.1f, 0.9f};
   SetState set_state{0, 1, 0, 1, 0, 1, 0, 1, 1};
   float line_width = 1.0f;
+  int gks_state = 3;  // what GQOPS answers: a workstation active
 };
 
 State& state() {
@@ -120,6 +121,7 @@ void preset_ag_window(float left, float right, float bottom, float top) {
   state().ag_window = {left, right, bottom, top};
 }
 void preset_getset(const SetState& s) { state().set_state = s; }
+void preset_gks_state(int s) { state().gks_state = s; }
 
 }  // namespace recording
 
@@ -128,6 +130,10 @@ void gopwk(int wkid, int conid, int wtype) {
   record("GOPWK", wkid, conid, wtype);
 }
 void gacwk(int wkid) { record("GACWK", wkid); }
+int gqops() {
+  record("GQOPS");
+  return state().gks_state;
+}
 void gscr(int wkid, int ci, float r, float g, float b) {
   record("GSCR", wkid, ci, r, g, b);
 }

@@ -36,6 +36,8 @@ void preset_pc_int(std::string_view name, int value);
 void preset_pc_real(std::string_view name, float value);
 void preset_ag_window(float left, float right, float bottom, float top);
 void preset_getset(const SetState& s);
+// What GQOPS answers; 3 (a workstation active) unless preset.
+void preset_gks_state(int state);
 
 // The shortest text that reads back as the same float ("0.002", "1e+38").
 std::string real_text(float v);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/ncarg.h"
+#include "records/xit.h"
 
 namespace kestrel {
 namespace {
@@ -14,6 +15,7 @@ constexpr int kWorkstation = 1;
 constexpr int kConnection = 48;  // also the SPPS metafile unit
 constexpr int kMetafileType = 1;
 constexpr int kPostScriptType = 26;  // colour PostScript, landscape
+constexpr int kWorkstationActive = 3;  // GKS operating state WSAC
 
 // The picture's square on the PostScript page, in points: the library's
 // defaults (36/126/576/666) are replaced by 13/103/599/689.
@@ -60,6 +62,12 @@ void pstart() {
   }
   ncarg::gopwk(kWorkstation, kConnection, type);
   ncarg::gacwk(kWorkstation);
+  // The library reports a workstation it could not open (a "gmeta" that
+  // cannot be created) and carries on, until its first frame advance stops
+  // the process with exit status 0: end the run here as the failure it is.
+  if (ncarg::gqops() != kWorkstationActive)
+    abort_run("kestrel: the graphics workstation could not be opened on "
+              "\"gmeta\"");
 }
 
 }  // namespace kestrel

@@ -8,6 +8,8 @@
 namespace kestrel {
 
 // Open GKS and open and activate workstation 1 (connection 48) on "gmeta".
+// A workstation that the library could not open aborts the run (RunEnd
+// with exit status 134).
 void pstart();
 
 // The value of NCAROUTPUT as the run keeps it: 20 characters, cut or

@@ -10,6 +10,7 @@
 
 #include "graphics/recording.h"
 #include "output/scoped_env.h"
+#include "records/xit.h"
 
 namespace {
 
@@ -17,11 +18,12 @@ using kestrel::testing::ScopedEnv;
 
 const std::vector<std::string> kMetafileCalls = {
     R"(SETUSV("MU",48))",   "GOPKS(6,0)", R"(NGSETC("ME","gmeta"))",
-    "GOPWK(1,48,1)", "GACWK(1)"};
+    "GOPWK(1,48,1)", "GACWK(1)", "GQOPS()"};
 const std::vector<std::string> kPostScriptCalls = {
     R"(SETUSV("MU",48))",  "GOPKS(6,0)",          R"(NGSETC("ME","gmeta"))",
     R"(NGSETI("LX",13))",  R"(NGSETI("LY",103))", R"(NGSETI("UX",599))",
-    R"(NGSETI("UY",689))", "GOPWK(1,48,26)",      "GACWK(1)"};
+    R"(NGSETI("UY",689))", "GOPWK(1,48,26)",      "GACWK(1)",
+    "GQOPS()"};
 
 struct Case {
   const char* what;
@@ -63,6 +65,25 @@ TEST(Pstart, KeepsTwentyCharactersOfTheValue) {
   ScopedEnv unset("NCAROUTPUT", std::nullopt);
   kestrel::pstart();
   EXPECT_EQ(kestrel::envstr(), std::string(20, ' '));
+}
+
+TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {
+  ScopedEnv env("NCAROUTPUT", std::nullopt);
+  for (int state : {0, 1, 2}) {
+    SCOPED_TRACE(state);
+    ncarg::recording::reset();
+    ncarg::recording::preset_gks_state(state);
+    ::testing::internal::CaptureStderr();
+    try {
+      kestrel::pstart();
+      ADD_FAILURE() << "pstart returned";
+    } catch (const kestrel::RunEnd& end) {
+      EXPECT_EQ(end.exit_status, 134);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kestrel: the graphics workstation could not be opened on "
+              "\"gmeta\"\n");
+  }
 }
 
 }  // namespace

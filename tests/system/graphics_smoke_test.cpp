@@ -2,7 +2,9 @@
 // a metafile that NCAR's med and ctrans read, or as PostScript that
 // Ghostscript renders; putmeta merges real output of several runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "output/pstart.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"
+#include "records/xit.h"
 #include "support/temp_dir.h"
 #include "system/output_checks.h"
 
@@ -105,6 +108,20 @@ TEST(GraphicsSmoke, MergedPostScriptNumbersEveryPage) {
     EXPECT_EQ(boxes.size(), static_cast<std::size_t>(total));
     EXPECT_TRUE(all_drawn(boxes));
   }
+}
+
+TEST(GraphicsSmoke, AWorkstationThatCannotBeOpenedAbortsTheRun) {
+  TempDir dir;
+  std::filesystem::create_directory("gmeta");  // cannot be created as a file
+  const int status = in_child([] {
+    try {
+      kestrel::pstart();
+    } catch (const kestrel::RunEnd& end) {
+      std::fflush(nullptr);
+      ::_exit(end.exit_status);
+    }
+  });
+  EXPECT_EQ(status, 134);
 }
 
 }  // namespace
