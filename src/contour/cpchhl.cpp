@@ -75,10 +75,16 @@ void cpchhl(int iflg) {
   const int h = static_cast<int>(
       std::trunc(-static_cast<float>(PW) * (0.5f + 0.5f * static_cast<float>(L))));
 
+  // The label's letter and its subscript code ("H:B" of "H:B:$ZDV$:E:"),
+  // then the offset as PLOTCHAR's horizontal-move code "Hn" in the same
+  // function-code group, the value, and the text's closing ":E:". Splicing
+  // the offset into fixed character positions of the text CONPACK hands
+  // over would cut through the value and give PLOTCHAR codes it refuses.
+  const std::string head = std::string(columns(CVAL, 1, 3)) + "H";
   const std::string TSTR = format_buffer(
       kSplice, kTstrLength,
-      {columns(CVAL, 1, 7), h, columns(CVAL, 11, 11), columns(ZDVTMP, b, e),
-       columns(CVAL, std::max(n - 2, 1), n)});
+      {std::string_view(head), h, std::string_view(":"),
+       columns(ZDVTMP, b, e), columns(CVAL, std::max(n - 2, 1), n)});
   CVAL = TSTR.substr(0, kCvalLength);
   ncarg::cpsetc("CTM", CVAL);
 }

@@ -34,7 +34,7 @@ TEST(Cpchhl, SplicesValueAndOffsetIntoTheLabelText) {
       R"(PCSETI("CS - Constant-spacing flag",1))",
       R"(CPGETC("CTM"))",
       R"(CPGETR("ZDV - Z DATA VALUE"))",
-      "CPSETC(\"CTM\",\"" + padded("H:B:123-40:1235:E:") + "\")",
+      "CPSETC(\"CTM\",\"" + padded("H:BH-40:1235:E:") + "\")",
   };
   EXPECT_EQ(log, expected);
   // "CS" is left on.
@@ -49,19 +49,19 @@ struct HighLowCase {
 
 TEST(Cpchhl, FormatsTheValueByItsMagnitude) {
   const HighLowCase cases[] = {
-      {56.78f, 16, "H:B:123-40:56.8:E:"},
-      {5.678f, 16, "H:B:123-40:5.68:E:"},
-      {0.5678f, 16, "H:B:123-40:0.57:E:"},
-      {0.001234f, 16, "H:B:123-72:0.12E-02:E:"},
-      {123456.0f, 16, "H:B:123-72:0.12E+06:E:"},
-      {-12345.0f, 16, "H:B:123-72:-.12E+05:E:"},
-      {999.6f, 16, "H:B:123-40:1000:E:"},     // still fits I4
-      {-999.6f, 16, "H:B:123-40:****:E:"},    // -1000 does not
-      {-1234.5f, 16, "H:B:123-48:-1235:E:"},  // halves away from zero
-      {150.0f, 10, "H:B:123-20:150:E:"},
-      {7.0f, 15, "H:B:123-37:7.00:E:"},       // -37.5 toward zero
-      {-0.005f, 16, "H:B:123-72:-.50E-02:E:"},
-      {10000.0f, 16, "H:B:123-72:0.10E+05:E:"},
+      {56.78f, 16, "H:BH-40:56.8:E:"},
+      {5.678f, 16, "H:BH-40:5.68:E:"},
+      {0.5678f, 16, "H:BH-40:0.57:E:"},
+      {0.001234f, 16, "H:BH-72:0.12E-02:E:"},
+      {123456.0f, 16, "H:BH-72:0.12E+06:E:"},
+      {-12345.0f, 16, "H:BH-72:-.12E+05:E:"},
+      {999.6f, 16, "H:BH-40:1000:E:"},     // still fits I4
+      {-999.6f, 16, "H:BH-40:****:E:"},    // -1000 does not
+      {-1234.5f, 16, "H:BH-48:-1235:E:"},  // halves away from zero
+      {150.0f, 10, "H:BH-20:150:E:"},
+      {7.0f, 15, "H:BH-37:7.00:E:"},       // -37.5 toward zero
+      {-0.005f, 16, "H:BH-72:-.50E-02:E:"},
+      {10000.0f, 16, "H:BH-72:0.10E+05:E:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.z);
@@ -72,16 +72,16 @@ TEST(Cpchhl, FormatsTheValueByItsMagnitude) {
 }
 
 TEST(Cpchhl, ShortAndLongTemplates) {
-  // Character 11 of a text of 8 is a blank; the last three end at position 8.
+  // The last three characters end at the text's last non-blank.
   auto log = run_hook(3, 16, "L:B:2:E:", 2.0f);
-  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("L:B:2:E-40 2.00:E:") + "\")");
+  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("L:BH-40:2.00:E:") + "\")");
   // An all-blank text: its "last three" are position 1 alone.
   log = run_hook(5, 16, "", 2.0f);
-  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("       -40 2.00 ") + "\")");
+  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("   H-40:2.00 ") + "\")");
   // A text longer than 30 is cut first: its last three are 28 to 30.
   log = run_hook(1, 16, "H:B:12345678901234567890:E:XYZW", 0.001234f);
   EXPECT_EQ(log.back(),
-            "CPSETC(\"CTM\",\"" + padded("H:B:123-7270.12E-02XYZ") + "\")");
+            "CPSETC(\"CTM\",\"" + padded("H:BH-72:0.12E-02XYZ") + "\")");
 }
 
 TEST(Cpchhl, OtherFlagsTouchNothing) {

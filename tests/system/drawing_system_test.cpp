@@ -170,6 +170,11 @@ class DrawingRun : public ::testing::Test {
   // The single page of a one-plot run, checked for a normal end.
   Picture one_page(const std::vector<std::string>& cards, const std::string& name) {
     EXPECT_EQ(run(cards), 0) << file("stderr.txt") << file("listing.txt");
+    // The library complains on standard output about any text it cannot
+    // draw (high/low labels included) and about its own errors.
+    const std::string out = file("stdout.txt");
+    EXPECT_EQ(out.find("PLCHHQ"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     auto pages = render();
     EXPECT_EQ(pages.size(), 1u);
     if (pages.empty()) return {};
