@@ -2,26 +2,21 @@
 // after a fatal error) ends the process with status 134, not 0.
 #include "output/library_stop_guard.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+
+#include "support/child_process.h"
 
 namespace kestrel {
 namespace {
 
 int exit_status_of_child(bool disarm_first) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+  return testing::exit_status_in_child([&] {
     arm_library_stop_guard();
     if (disarm_first) disarm_library_stop_guard();
     std::exit(0);  // what a Fortran STOP does
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  });
 }
 
 TEST(LibraryStopGuard, AnExitDuringTheRunIsAnAbort) {

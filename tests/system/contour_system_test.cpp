@@ -21,6 +21,7 @@
 #include "driver/pppp.h"
 #include "driver/units.h"
 #include "graphics/ncarg.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -114,13 +115,11 @@ void contour_frame(const Request& r) {
 int run(const std::string& command) { return std::system(command.c_str()); }
 
 void draw_in_child(const kestrel::testing::TempDir& dir, int wstype) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) draw_everything(wstype);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the drawing process died";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int status =
+      kestrel::testing::exit_status_in_child([&] { draw_everything(wstype); });
+  ASSERT_NE(status, -2) << "the drawing process could not be started";
+  ASSERT_NE(status, -1) << "the drawing process died";
+  EXPECT_EQ(status, 0);
   // CONPACK ends the run with "ERROR" on a parameter it does not know or
   // a level count it refuses.
   const std::string messages = kestrel::testing::slurp(dir.path() / "messages");

@@ -19,6 +19,7 @@
 #include "shading/fillcb.h"
 #include "shading/hooks.h"
 #include "shading/kst_legend.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -145,13 +146,11 @@ int run(const std::string& command) { return std::system(command.c_str()); }
 // Draw in a child process and check it ended well and the library reported
 // nothing.
 void draw_in_child(const kestrel::testing::TempDir& dir, int wstype) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) draw_everything(wstype);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the drawing process died";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int status =
+      kestrel::testing::exit_status_in_child([&] { draw_everything(wstype); });
+  ASSERT_NE(status, -2) << "the drawing process could not be started";
+  ASSERT_NE(status, -1) << "the drawing process died";
+  EXPECT_EQ(status, 0);
   const std::string messages = kestrel::testing::slurp(dir.path() / "messages");
   EXPECT_EQ(messages.find("ERROR"), std::string::npos) << messages;
   EXPECT_EQ(messages.find("WARNING"), std::string::npos) << messages;
