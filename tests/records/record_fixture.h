@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -17,8 +18,11 @@
 
 namespace kestrel::testing_records {
 
+// The process id keeps the files of test processes that run at the same time
+// (ctest -j) apart.
 inline std::string temp_path(const std::string& name) {
-  return ::testing::TempDir() + "kestrel_records_" + name;
+  return ::testing::TempDir() + "kestrel_records_" +
+         std::to_string(::getpid()) + "_" + name;
 }
 
 // Bodies framed one after another into a file.
