@@ -18,20 +18,10 @@
 #include "graphics/recording.h"
 #include "records/xit.h"
 #include "shading/fillcb.h"
+#include "support/card_text.h"
 #include "support/temp_dir.h"
 
 namespace kestrel::testing {
-
-// A card with the given texts starting at the given 1-based columns.
-inline std::string card(std::vector<std::pair<int, std::string>> fields) {
-  std::string line;
-  for (const auto& [column, text] : fields) {
-    const auto at = static_cast<std::size_t>(column - 1);
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-  }
-  return line;
-}
 
 // The exit status of the RunEnd that `f` throws; -1 when it returns.
 template <class F>

@@ -11,6 +11,7 @@
 
 #include "output/scoped_env.h"
 #include "records/record_writer.h"
+#include "support/card_text.h"
 #include "system/output_checks.h"
 
 namespace {
@@ -31,17 +32,6 @@ void write_data(const std::string& path) {
     records.emplace_back(label, row);
   }
   kestrel::write_record_file(path, records);
-}
-
-// A card with texts at 1-based columns.
-std::string card(std::vector<std::pair<int, std::string>> fields) {
-  std::string line;
-  for (const auto& [column, text] : fields) {
-    const auto at = static_cast<std::size_t>(column - 1);
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-  }
-  return line;
 }
 
 // Plot 1: automatic scale, contour lines. Plot 2: SCALE 2, shaded in three
