@@ -22,6 +22,7 @@
 #include "driver/units.h"
 #include "graphics/ncarg.h"
 #include "support/child_process.h"
+#include "support/keep_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -145,12 +146,9 @@ TEST(ContourWithTheLibrary, EveryLevelPathDrawsToPostScript) {
     EXPECT_GT(fs::file_size(png), 1000u) << png;
   }
   EXPECT_FALSE(fs::exists(dir.path() / ("page" + std::to_string(kFrames + 1) + ".png")));
-  if (const char* keep = std::getenv("KESTREL_KEEP_PICTURES")) {
-    for (int page = 1; page <= kFrames; ++page) {
-      const std::string name = "page" + std::to_string(page) + ".png";
-      fs::copy_file(dir.path() / name, fs::path(keep) / ("contour-" + name),
-                    fs::copy_options::overwrite_existing);
-    }
+  for (int page = 1; page <= kFrames; ++page) {
+    const std::string name = "page" + std::to_string(page) + ".png";
+    kestrel::testing::keep_picture(dir.path() / name, "contour-" + name);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/record_writer.h"
+#include "support/keep_picture.h"
 #include "support/temp_dir.h"
 #include "system/picture.h"
 
@@ -160,11 +161,9 @@ class DrawingRun : public ::testing::Test {
     return pages;
   }
 
-  // Keep a page for a person to look at (KESTREL_KEEP_PNG=dir).
+  // Keep a page for a person to look at.
   void keep(const std::string& name) {
-    if (const char* d = std::getenv("KESTREL_KEEP_PNG"))
-      fs::copy_file(dir_.path() / "page1.png", fs::path(d) / (name + ".png"),
-                    fs::copy_options::overwrite_existing);
+    testing::keep_picture(dir_.path() / "page1.png", name + ".png");
   }
 
   // The single page of a one-plot run, checked for a normal end.

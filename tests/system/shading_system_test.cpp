@@ -20,6 +20,7 @@
 #include "shading/hooks.h"
 #include "shading/kst_legend.h"
 #include "support/child_process.h"
+#include "support/keep_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -180,13 +181,9 @@ TEST(ShadingWithTheLibrary, DrawsEveryFillCodeAndEachKindOfLegend) {
   }
   EXPECT_FALSE(fs::exists(dir.path() / "page4.png"));
 
-  // Keep the pictures for a look when asked to.
-  if (const char* keep = std::getenv("KESTREL_KEEP_PICTURES")) {
-    for (int page = 1; page <= 3; ++page) {
-      const std::string name = "page" + std::to_string(page) + ".png";
-      fs::copy_file(dir.path() / name, fs::path(keep) / ("shading-" + name),
-                    fs::copy_options::overwrite_existing);
-    }
+  for (int page = 1; page <= 3; ++page) {
+    const std::string name = "page" + std::to_string(page) + ".png";
+    kestrel::testing::keep_picture(dir.path() / name, "shading-" + name);
   }
 }
 
