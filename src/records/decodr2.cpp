@@ -1,19 +1,16 @@
 #include <bit>
-#include <string>
 
-#include "driver/units.h"
 #include "records/ieee_word.h"
 #include "records/real_format.h"
 #include "records/unpack.h"
-#include "records/xit.h"
+#include "records/unpack_abort.h"
 
 namespace kestrel {
 
 namespace {
 
 [[noreturn]] void fail(const char* what) {
-  units::write_line(6, std::string("0 *** ERROR *** DECODR2: ") + what);
-  abort_run(std::string("DECODR2: ") + what);
+  unpack_abort("0 *** ERROR *** ", "DECODR2", what);
 }
 
 }  // namespace

@@ -1,20 +1,17 @@
 #include <bit>
 #include <cstring>
-#include <string>
 
-#include "driver/units.h"
 #include "records/ieee_word.h"
 #include "records/real_format.h"
 #include "records/unpack.h"
-#include "records/xit.h"
+#include "records/unpack_abort.h"
 
 namespace kestrel {
 
 namespace {
 
 [[noreturn]] void fail(const char* what) {
-  units::write_line(6, std::string("0 *** ERROR *** IEEEUP: ") + what);
-  abort_run(std::string("IEEEUP: ") + what);
+  unpack_abort("0 *** ERROR *** ", "IEEEUP", what);
 }
 
 }  // namespace

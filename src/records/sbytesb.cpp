@@ -1,18 +1,15 @@
-#include <string>
 
-#include "driver/units.h"
 #include "records/code_kernels.h"
 #include "records/codec.h"
 #include "records/host.h"
-#include "records/xit.h"
+#include "records/unpack_abort.h"
 
 namespace kestrel {
 
 namespace {
 
 [[noreturn]] void fail(const char* what) {
-  units::write_line(6, std::string("0*** ERROR *** SBYTESB: ") + what);
-  abort_run(std::string("SBYTESB: ") + what);
+  unpack_abort("0*** ERROR *** ", "SBYTESB", what);
 }
 
 }  // namespace

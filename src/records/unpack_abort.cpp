@@ -1,0 +1,17 @@
+#include "records/unpack_abort.h"
+
+#include <string>
+
+#include "driver/units.h"
+#include "records/xit.h"
+
+namespace kestrel {
+
+void unpack_abort(std::string_view lead, std::string_view routine,
+                  std::string_view what) {
+  const std::string message = std::string(routine) + ": " + std::string(what);
+  units::write_line(6, std::string(lead) + message);
+  abort_run(message);
+}
+
+}  // namespace kestrel
