@@ -3,6 +3,7 @@
 #include "driver/cards.h"
 #include "driver/units.h"
 #include "output/pxit.h"
+#include "records/run_end_hints.h"
 #include "records/xit.h"
 
 namespace kestrel {
@@ -17,7 +18,8 @@ bool read_card(const Layout& layout, const Targets& targets) {
     case ReadOutcome::Status::Error:
       break;
   }
-  abort_run("KESTREL: read error in the card deck: " + r.message);
+  abort_run(with_hints("KESTREL: read error in the card deck: " + r.message,
+                       card_read_error_hints()));
 }
 
 void read_card_or_end(const Layout& layout, const Targets& targets,

@@ -7,6 +7,7 @@
 
 #include "contour/contyr.h"
 #include "driver/cards.h"
+#include "driver/command_line_help.h"
 #include "driver/field.h"
 #include "driver/plot.h"
 #include "driver/units.h"
@@ -15,6 +16,7 @@
 #include "output/pxit.h"
 #include "records/host.h"
 #include "records/jclpnt.h"
+#include "records/run_end_hints.h"
 #include "records/xit.h"
 #include "shading/fillcb.h"
 
@@ -39,6 +41,7 @@ void start_run(int argc, char** argv) {
   arm_library_stop_guard();
   set_floating_point_mode();
   check_host();
+  note_command_line_files(argc, argv);
   bind_units(argc, argv);
   units::rewind(kDataUnit);
   pstart();
@@ -96,6 +99,9 @@ int fail(const char* what) {
 }  // namespace kestrel
 
 int main(int argc, char** argv) {
+  // Before the command line binds any file: asking for help touches none.
+  if (kestrel::answer_help_or_version(argc, argv, "kestrel", kestrel::kKestrelUsage))
+    return 0;
   try {
     kestrel::start_run(argc, argv);
     kestrel::plot_loop();

@@ -7,6 +7,7 @@
 #include "driver/units.h"
 #include "graphics/ncarg.h"
 #include "output/putmeta.h"
+#include "records/run_end_hints.h"
 #include "records/xit.h"
 
 namespace kestrel {
@@ -45,6 +46,8 @@ void mark_picture(const std::string& NAME8, int n) {
 
 void pxit(std::string_view name, int n) {
   const std::string NAME8 = fit8(name);
+  // Gathered while the units still stand where the run left them.
+  const std::string hints = end_hints(name, n);
   if (n < 0) mark_picture(NAME8, n);
   // Closing GKS writes out and closes "gmeta" before the merge reads it.
   ncarg::clsgks();
@@ -53,8 +56,10 @@ void pxit(std::string_view name, int n) {
   // whose failure ends the run at once.
   units::close_all();
   if (exit_status_of(n) != 0)
-    abort_run("kestrel: run aborted by " + std::string(name) +
-              " with status " + std::to_string(n));
+    abort_run(with_hints("kestrel: run aborted by " + std::string(name) +
+                             " with status " + std::to_string(n),
+                         hints));
+  show_hints(hints);
   putmeta();
   throw RunEnd{0};
 }

@@ -5,6 +5,7 @@
 
 #include "driver/layout.h"
 #include "driver/units.h"
+#include "records/run_end_hints.h"
 
 namespace kestrel {
 namespace {
@@ -40,12 +41,14 @@ std::string termination_line(std::string_view name, int n) {
 int exit_status_of(int n) { return (n >= 0 || n < -100) ? 0 : 134; }
 
 void xit(std::string_view name, int n) {
+  const std::string hints = end_hints(name, n);
   units::write_line(6, termination_line(name, n));
   units::close_all();
   const int status = exit_status_of(n);
   if (status != 0)
     notice("kestrel: run aborted by " + std::string(name) + " with status " +
            std::to_string(n));
+  show_hints(hints);
   throw RunEnd{status};
 }
 

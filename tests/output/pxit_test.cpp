@@ -86,7 +86,9 @@ TEST_F(Pxit, ErrorMarksThePictureFlagsAndAbortsWithoutMerge) {
                 "      -4\n");
   EXPECT_FALSE(std::filesystem::exists("aaasput"));
   EXPECT_EQ(slurp("gmeta"), kGmeta);
-  EXPECT_EQ(err, "kestrel: run aborted by KESTREL with status -4\n");
+  EXPECT_EQ(err, "kestrel: run aborted by KESTREL with status -4\n"
+                 "hint: card 1 asks for more than 28 explicit levels (FINC -29 or less): give at\n"
+                 "hint: most 28, or a positive FINC for evenly spaced levels\n");
 }
 
 TEST_F(Pxit, StatusClassesAroundMinus100) {

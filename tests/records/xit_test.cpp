@@ -91,7 +91,9 @@ TEST_F(Xit, BoundaryStatuses) {
     std::string err;
     EXPECT_EQ(run("KESTREL", n, err), status);
     EXPECT_EQ(slurp("listing"), termination_line("KESTREL", n) + "\n");
-    EXPECT_EQ(err.empty(), status == 0) << err;
+    // The abort notice for an error; a final condition has only its hint.
+    EXPECT_EQ(err.find("run aborted") != std::string::npos, status != 0) << err;
+    EXPECT_EQ(err.find("hint: ") != std::string::npos, n != 0) << err;
   }
 }
 

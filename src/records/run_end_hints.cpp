@@ -1,0 +1,197 @@
+#include "records/run_end_hints.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "driver/units.h"
+#include "records/record_framing.h"
+#include "records/status_table.h"
+
+namespace kestrel {
+namespace {
+
+constexpr int kDataUnit = 11;
+constexpr int kCardUnit = 5;
+
+struct NewFile {
+  std::string name;
+};
+std::vector<NewFile> new_files;
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+// The data file and the card deck of the command line: the first place
+// and the second place unprefixed, and "input=" anywhere. The listing is
+// created empty as a matter of course and is not noted.
+std::vector<std::string> named_input_files(int argc, const char* const* argv) {
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a.starts_with("output=")) continue;
+    if (a.starts_with("input=")) {
+      names.emplace_back(a.substr(6));
+    } else if ((i == 1 || i == 2) && a != "_" && !a.empty()) {
+      names.emplace_back(a);
+    }
+  }
+  return names;
+}
+
+// Placeholder values of this end of the run.
+struct Facts {
+  std::string data, deck, line, bytes, records, next, file;
+  RecordFraming framing;
+};
+
+std::string data_file_name() {
+  return units::is_connected(kDataUnit) ? units::file_name(kDataUnit)
+                                        : "fort.11";
+}
+
+std::string deck_name() {
+  return units::is_connected(kCardUnit) ? units::file_name(kCardUnit)
+                                        : "standard input";
+}
+
+Facts gather_facts() {
+  Facts f;
+  f.data = data_file_name();
+  f.deck = deck_name();
+  f.line = std::to_string(units::line_number(kCardUnit));
+  f.framing = scan_record_framing(f.data);
+  f.bytes = std::to_string(f.framing.size);
+  f.records = std::to_string(f.framing.records);
+  f.next = std::to_string(f.framing.records + 1);
+  return f;
+}
+
+std::string fill(std::string_view text, const Facts& f) {
+  const std::pair<std::string_view, const std::string*> keys[] = {
+      {"{DATA}", &f.data},       {"{DECK}", &f.deck},   {"{LINE}", &f.line},
+      {"{BYTES}", &f.bytes},     {"{RECORDS}", &f.records},
+      {"{NEXT}", &f.next},       {"{FILE}", &f.file}};
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [key, value] : keys) {
+      if (text.substr(i, key.size()) == key) {
+        out += *value;
+        i += key.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
+}
+
+// "hint: " before every line of the text.
+std::string as_lines(const std::string& text) {
+  if (text.empty()) return "";
+  std::string out = "hint: ";
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out += "hint: ";
+  }
+  return out + "\n";
+}
+
+bool matches(const StatusRow& row, std::string_view routine, int status) {
+  return (row.routine.empty() || row.routine == routine) && status <= row.hi &&
+         status >= row.lo;
+}
+
+// Lines first..last of the deck file (1-based) all blank.
+bool deck_lines_blank(const std::string& deck, long first, long last) {
+  if (first < 1) return false;
+  std::ifstream in(deck);
+  if (!in) return false;
+  std::string line;
+  for (long n = 1; n <= last && std::getline(in, line); ++n) {
+    if (n < first) continue;
+    if (line.find_first_not_of(" \r") != std::string::npos) return false;
+    if (n == last) return true;
+  }
+  return false;
+}
+
+// The circumstance of a row holds at this end of the run.
+bool holds(const StatusRow& row, int status, Facts& f) {
+  switch (row.when) {
+    case When::DataCutShort:
+      return f.framing.readable && f.framing.cut_short;
+    case When::BlankTrailingCards: {
+      // -2: card 1 of the plot was the last line read; -3: cards 1 and 2.
+      const long last = units::line_number(kCardUnit);
+      return units::is_connected(kCardUnit) &&
+             deck_lines_blank(f.deck, last - (-status - 2), last);
+    }
+    default:
+      return false;
+  }
+}
+
+std::string created_empty_hints(const StatusRow& row, Facts& f) {
+  std::string out;
+  for (const NewFile& n : new_files) {
+    std::error_code ec;
+    if (!exists(n.name) || std::filesystem::file_size(n.name, ec) != 0) continue;
+    f.file = n.name;
+    out += as_lines(fill(row.hint, f));
+  }
+  return out;
+}
+
+}  // namespace
+
+void note_command_line_files(int argc, const char* const* argv) {
+  new_files.clear();
+  for (const std::string& name : named_input_files(argc, argv))
+    if (!exists(name)) new_files.push_back({name});
+}
+
+std::string end_hints(std::string_view routine, int status) {
+  Facts f = gather_facts();
+  std::string out;
+  if (const StatusRow* row = ending_row(routine, status))
+    out += as_lines(fill(row->hint, f));
+  for (const StatusRow& row : status_table()) {
+    if (row.when == When::Ended || row.when == When::CardReadError) continue;
+    if (!matches(row, routine, status)) continue;
+    if (row.when == When::CreatedEmpty)
+      out += created_empty_hints(row, f);
+    else if (holds(row, status, f))
+      out += as_lines(fill(row.hint, f));
+  }
+  return out;
+}
+
+std::string card_read_error_hints() {
+  Facts f;
+  f.deck = deck_name();
+  for (const StatusRow& row : status_table())
+    if (row.when == When::CardReadError) return as_lines(fill(row.hint, f));
+  return "";
+}
+
+std::string with_hints(std::string notice, const std::string& hints) {
+  if (!hints.empty()) notice += "\n" + hints.substr(0, hints.size() - 1);
+  return notice;
+}
+
+void show_hints(const std::string& hints) {
+  if (hints.empty()) return;
+  std::fflush(stdout);
+  std::fputs(hints.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void reset_hint_notes_for_tests() { new_files.clear(); }
+
+}  // namespace kestrel

@@ -1,0 +1,32 @@
+// Hints on standard error at the end of a run: what happened in words and
+// what to check, from the status table. The listing is not touched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// Notes, before the command line binds any file, which of the data file and
+// the card deck it names do not exist yet (they are created empty).
+void note_command_line_files(int argc, const char* const* argv);
+
+// The hint lines, each "hint: ..." ending in a line end, for a run that ends
+// now through xit or pxit with `routine` and `status`; "" when there is
+// nothing to say. Call while the units are still connected.
+std::string end_hints(std::string_view routine, int status);
+
+// The hint lines for a card that could not be read.
+std::string card_read_error_hints();
+
+// A notice of one line followed by the hint lines, for abort_run (which
+// ends the last line itself).
+std::string with_hints(std::string notice, const std::string& hints);
+
+// Writes hint lines on standard error.
+void show_hints(const std::string& hints);
+
+// Forget the notes (tests).
+void reset_hint_notes_for_tests();
+
+}  // namespace kestrel

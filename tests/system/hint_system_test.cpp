@@ -1,0 +1,135 @@
+// Hints on standard error at the end of whole runs: each condition on the
+// data or deck that provokes it, with the listing's termination line and the
+// exit status as they are without hints, and no hint on the listing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "records/record_writer.h"
+#include "records/xit.h"
+#include "support/card_text.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::card;
+using testing::slurp;
+using testing::spit;
+
+const fs::path kProgram = fs::path(KESTREL_BINARY_DIR) / "kestrel";
+
+// Rows of five values; `lx_of_last` other than 5 makes the last row uneven.
+void write_rows(const std::string& path, int rows, int lx_of_last = 5) {
+  std::vector<NumericRecord> records;
+  for (int j = 1; j <= rows; ++j) {
+    const int lx = j == rows ? lx_of_last : 5;
+    RecordLabel label{.kind = "GRID", .step = j, .name = "TEMP", .level = 0,
+                      .lx = lx, .ly = 1, .npack = 1};
+    std::vector<double> row;
+    for (int i = 0; i < lx; ++i) row.push_back((i * j) % 7);
+    records.emplace_back(label, row);
+  }
+  write_record_file(path, records);
+}
+
+void good_data() { write_rows("data", 6); }
+void cut_data() {
+  write_rows("data", 6);
+  const std::string whole = slurp("data");
+  spit("data", whole.substr(0, whole.size() - 12));
+}
+
+const std::string kCard1 = card({{1, "AUTO"}, {76, "0"}});
+const std::string kCard2 = card({{1, "RECORD"}, {41, "POINT"}});
+const std::vector<std::string> kPlot = {kCard1, kCard2, "TITLE"};
+
+std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct Case {
+  const char* what;
+  std::function<void()> data;
+  std::vector<std::string> deck;
+  std::vector<std::string> args;
+  const char* routine;  // of the termination line; nullptr: none
+  int status;
+  int exit_status;
+  std::vector<std::string> hints;
+};
+
+const std::vector<std::string> kArgs = {"data", "cards", "listing"};
+
+std::vector<Case> cases() {
+  return {
+      {"normal end", good_data, kPlot, kArgs, "KESTREL", 0, 0, {}},
+      {"empty deck", good_data, {}, kArgs, "KESTREL", -1, 134,
+       {"hint: the card deck cards holds no card"}},
+      {"deck ends at card 2", good_data, {kCard1}, kArgs, "KESTREL", -2, 134,
+       {"hint: the card deck cards ends after card 1 (line 1)"}},
+      {"blank trailing line", good_data, plus(kPlot, {""}), kArgs, "KESTREL", -2, 134,
+       {"ends after card 1 (line 4)", "hint: the deck ends in blank lines (from line 4)"}},
+      {"deck ends at card 3", good_data, {kCard1, kCard2}, kArgs, "KESTREL", -3, 134,
+       {"card 3, the plot title, is"}},
+      {"too many levels", good_data,
+       {card({{11, "1."}, {41, "-30."}, {76, "0"}}), kCard2, "T"}, kArgs, "KESTREL", -5, 134,
+       {"more than 28 explicit levels"}},
+      {"bad band count", good_data,
+       {card({{11, "1."}, {41, "1."}, {76, "2"}}), kCard2, "T", card({{11, "1"}, {12, "  30"}})},
+       kArgs, "KESTREL", -6, 134, {"is the card shifted by a column?"}},
+      {"SCALE 0 and FINC < 0", good_data, {card({{41, "-3."}}), kCard2, "T"}, kArgs, "KESTREL",
+       -100, 134, {"card 1 has SCALE 0 (automatic) and a negative FINC"}},
+      {"not a record file", [] { spit("data", "not a record file\n"); }, kPlot, kArgs, "KESTREL",
+       -101, 0, {"hint: no record could be read from data (18 bytes)", "kestrel-rec list data"}},
+      {"misspelt data file", [] {}, kPlot, {"dtaa", "cards", "listing"}, "KESTREL", -101, 0,
+       {"no record could be read from dtaa (0 bytes)",
+        "hint: dtaa did not exist and was created empty"}},
+      {"uneven rows", [] { write_rows("data", 4, 3); }, kPlot, kArgs, "KESTREL", -104, 0,
+       {"differs in length from the first"}},
+      {"data cut short", cut_data, kPlot, kArgs, "KESTREL", 0, 0,
+       {"hint: data ends inside its labelled record 6: only the 5 whole records"}},
+      {"deck ends in the pattern cards", good_data,
+       {card({{11, "1."}, {41, "1."}, {76, "2"}}), kCard2, "T"}, kArgs, "KESTREL", -105, 0,
+       {"ends at line 3 inside the pattern or shading-level"}},
+      {"tab in a number", good_data, {card({{11, "1.\t"}}), kCard2, "T"}, kArgs, nullptr, 0, 134,
+       {"hint: look for a tab"}},
+      {"four arguments", good_data, kPlot, {"data", "cards", "listing", "more"}, "JCLPNT", -2,
+       134, {"more than three arguments"}},
+      {"repeated argument", good_data, kPlot, {"data", "data"}, "JCLPNT", -4, 134,
+       {"an argument repeats an earlier one"}},
+  };
+}
+
+TEST(Hints, EachEndOfARunIsExplainedOnStandardErrorOnly) {
+  if (!fs::exists(kProgram)) GTEST_SKIP() << "no program at " << kProgram;
+  for (const Case& k : cases()) {
+    SCOPED_TRACE(k.what);
+    testing::TempDir dir;
+    k.data();
+    std::string deck;
+    for (const auto& c : k.deck) deck += c + "\n";
+    spit("cards", deck);
+    const auto r = testing::run_program(kProgram, "kestrel", k.args);
+    EXPECT_EQ(r.status, k.exit_status) << r.err;
+    const std::string listing = slurp("listing") + r.out;
+    if (k.routine) {
+      EXPECT_NE(listing.find(termination_line(k.routine, k.status) + "\n"), std::string::npos)
+          << listing;
+    }
+    EXPECT_EQ(listing.find("hint"), std::string::npos) << listing;
+    for (const std::string& h : k.hints) EXPECT_NE(r.err.find(h), std::string::npos) << r.err;
+    if (k.hints.empty()) {
+      EXPECT_EQ(r.err.find("hint"), std::string::npos) << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
