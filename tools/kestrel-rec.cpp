@@ -4,6 +4,7 @@
 //   kestrel-rec dump FILE [N]
 //   kestrel-rec pack [--kind K] [--name N] [--level L] [--step S] [--khem H]
 //                    [--npack P] TEXT OUT
+//   kestrel-rec cards DECK
 //
 // list and dump read with the program's own reader (recget, recup2), so what
 // they show is what KESTREL sees. Exit status 0, 1 for a file that cannot be
@@ -24,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_line_help.h"
+#include "driver/deck_check.h"
 #include "driver/units.h"
 #include "records/host.h"
 #include "records/label.h"
@@ -42,7 +45,31 @@ const char* const kUsage =
     "usage: kestrel-rec list FILE\n"
     "       kestrel-rec dump FILE [N]\n"
     "       kestrel-rec pack [--kind K] [--name N] [--level L] [--step S]\n"
-    "                        [--khem H] [--npack P] TEXT OUT\n";
+    "                        [--khem H] [--npack P] TEXT OUT\n"
+    "       kestrel-rec cards DECK\n"
+    "       kestrel-rec --help | --version\n";
+
+const std::string kHelp = std::string(kUsage) +
+    "\n"
+    "Looks into labelled record files with KESTREL's own reader, writes them,\n"
+    "and checks card decks with KESTREL's own card reader.\n"
+    "\n"
+    "  list FILE       one line per labelled record: number, KIND, STEP, NAME,\n"
+    "                  LEVEL, LX, LY, KHEM, NPACK\n"
+    "  dump FILE [N]   the label and the values of record N, or of every record\n"
+    "  pack TEXT OUT   every non-blank line of TEXT, numbers separated by blanks,\n"
+    "                  becomes a one-row record of OUT; every line must hold as\n"
+    "                  many numbers as the first\n"
+    "    --kind K      record kind (GRID)      --name N    record name (blank)\n"
+    "    --level L     level (0)               --step S    step of the first record (0)\n"
+    "    --khem H      KHEM (0)                --npack P   packing density, -32..32 (2)\n"
+    "  cards DECK      every card of DECK, each field as KESTREL reads it, plot by\n"
+    "                  plot, with warnings about what usually goes wrong\n"
+    "\n"
+    "Exit status: 0; 1 for a file that cannot be read or written, or a malformed\n"
+    "line; 2 for a wrong command line. cards: 0 for a clean deck, 1 for a deck\n"
+    "with warnings, 2 for a deck on which KESTREL would end its run early.\n"
+    "Manual: man kestrel-rec, man 5 kestrel-cards\n";
 
 struct Failure {
   int status;
@@ -303,6 +330,7 @@ int pack(int argc, char** argv) {
   const bool complex = o.label.kind.rfind("SPEC", 0) == 0 || o.label.kind.rfind("FOUR", 0) == 0;
   std::vector<NumericRecord> records;
   std::string line;
+  long first_line = 0;
   for (long number = 1; std::getline(in, line); ++number) {
     const std::string where = o.text + ":" + std::to_string(number);
     std::vector<double> values = parse_line(line, where);
@@ -310,6 +338,14 @@ int pack(int argc, char** argv) {
     if (complex && values.size() % 2 != 0)
       fail(where + ": kind " + o.label.kind + " needs real and imaginary parts in pairs");
     if (values.size() > INT32_MAX) fail(where + ": too many numbers");
+    // KESTREL stacks the records as rows of one section: it would end the
+    // run with -104 at the first record of another length.
+    if (!records.empty() && values.size() != records.front().second.size())
+      fail(where + ": " + std::to_string(values.size()) + " numbers, but the first row (line " +
+           std::to_string(first_line) + ") holds " +
+           std::to_string(records.front().second.size()) +
+           "; kestrel needs every row the same length");
+    if (records.empty()) first_line = number;
     RecordLabel l = o.label;
     l.step = static_cast<int32_t>(o.label.step + static_cast<int64_t>(records.size()));
     l.lx = static_cast<int32_t>(complex ? values.size() / 2 : values.size());
@@ -337,12 +373,14 @@ int run(int argc, char** argv) {
     return dump(argv[2], argc == 4 ? std::optional(parse_count(argv[3], "record number"))
                                    : std::nullopt);
   if (command == "pack") return pack(argc, argv);
+  if (command == "cards" && argc == 3) return check_deck_file(argv[2]);
   fail(kUsage, 2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answer_help_or_version(argc, argv, "kestrel-rec", kHelp)) return 0;
   int status = 0;
   try {
     check_host();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "contour/arbi.h"
+#include "driver/card_layouts.h"
 #include "driver/cards.h"
 #include "driver/units.h"
 #include "graphics/ncarg.h"
@@ -11,9 +12,7 @@
 namespace kestrel {
 namespace {
 
-// Columns 1-10 a card name; 11-60 SCALE, FLO, FHI, FINC, ASPECT; 62-75 four
-// fields read for no effect; 76 KPLOT, 77-78 IANN, 79-80 IHL.
-const Layout kCard1("(10X,5E10.0,1X,2I2,2I5,I1,2I2)");
+const Layout kCard1(card_layouts::kCard1);
 
 // PPPP switches 1, 3, 4, 5, 6 by IANN: rows 0..5, then the negative row.
 // Switch 2 is never set from the card.

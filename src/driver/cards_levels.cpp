@@ -2,6 +2,7 @@
 #include <string>
 
 #include "contour/arbi.h"
+#include "driver/card_layouts.h"
 #include "driver/cards.h"
 #include "driver/units.h"
 #include "output/pxit.h"
@@ -9,8 +10,7 @@
 namespace kestrel {
 namespace {
 
-// Columns 11-80: seven levels, whole numbers when written without a point.
-const Layout kLevelCard("(10X,7E10.0)");
+const Layout kLevelCard(card_layouts::kLevelCard);
 
 constexpr int kPerCard = 7;
 constexpr int kMaxLevels = 28;

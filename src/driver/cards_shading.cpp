@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "driver/card_layouts.h"
 #include "driver/cards.h"
 #include "driver/units.h"
 #include "output/pxit.h"
@@ -11,12 +12,9 @@
 namespace kestrel {
 namespace {
 
-// Pattern card 1: column 11 WHITFG, 12-15 NPATS, 16-50 IPAT(1..7).
-const Layout kPatternCard("(10X,I1,I4,7I5)");
-// Pattern cards 2-4: columns 16-50 IPAT(8..14), (15..21), (22..28).
-const Layout kMorePatternCard("(15X,7I5)");
-// Shading-level cards: columns 11-80, seven limits, four implied decimals.
-const Layout kShadingLevelCard("(10X,7G10.4)");
+const Layout kPatternCard(card_layouts::kPatternCard);
+const Layout kMorePatternCard(card_layouts::kMorePatternCard);
+const Layout kShadingLevelCard(card_layouts::kShadingLevelCard);
 
 constexpr int kPerCard = 7;
 constexpr int kMaxBands = 28;

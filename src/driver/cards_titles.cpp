@@ -2,15 +2,14 @@
 // echoed on the listing with its own layout.
 #include <span>
 
+#include "driver/card_layouts.h"
 #include "driver/cards.h"
 
 namespace kestrel {
 namespace {
 
-// Columns 1-20 XLABEL, 21-40 XMIN and XMAX, 41-60 YLABEL, 61-80 YMIN, YMAX.
-const Layout kCard2("(20A1,2E10.0,20A1,2E10.0)");
-// Columns 1-80 TITLE.
-const Layout kCard3("(80A1)");
+const Layout kCard2(card_layouts::kCard2);
+const Layout kCard3(card_layouts::kCard3);
 
 constexpr std::size_t kAxisTitleRead = 20;  // the rest is room for a prefix
 constexpr std::size_t kTitleRead = 80;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,18 @@ TEST(KestrelRec, BadInputIsNamedAndFails) {
   EXPECT_EQ(run("dump good.rec 2").status, 1);
   EXPECT_EQ(run("frobnicate x").status, 2);
   EXPECT_EQ(run("pack --npack 40 rows.txt x.rec").status, 2);
+}
+
+// KESTREL would end the run with -104 at the first row of another length:
+// pack refuses it, naming its line and the first row's.
+TEST(KestrelRec, PackRefusesARowOfAnotherLength) {
+  TempDir dir;
+  spit("rows.txt", "1 2 3\n\n4 5 6\n7 8\n");
+  const ToolRun r = run("pack rows.txt out.rec");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rows.txt:4: 2 numbers, but the first row (line 1) holds 3; "
+                   "kestrel needs every row the same length\n");
+  EXPECT_FALSE(std::filesystem::exists("out.rec"));
 }
 
 }  // namespace

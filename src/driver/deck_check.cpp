@@ -1,0 +1,281 @@
+// The deck checker's walk through the deck: the cards of each plot in the
+// order a run reads them, the checks a run makes on them, and warnings for
+// what a run would take silently but is usually a mistake.
+#include "driver/deck_check.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "driver/card_layouts.h"
+#include "driver/cards.h"
+#include "driver/deck_check_fields.h"
+#include "records/status_table.h"
+
+namespace kestrel {
+namespace {
+
+using deck_check::Card;
+using deck_check::Field;
+using deck_check::Names;
+
+constexpr int kPerCard = 7;
+constexpr int kMaxBands = 28;
+constexpr int kMaxLevels = 28;
+constexpr int kHighestFill = 420;
+
+// Refusal: the run would end here. Thrown out of the walk.
+struct Refusal {};
+
+Names numbered(const std::string& name, int first, int count) {
+  Names n;
+  for (int k = 0; k < count; ++k) n.push_back({name + "(" + std::to_string(first + k) + ")", 1});
+  return n;
+}
+
+class Walk {
+ public:
+  Walk(const std::vector<std::string>& lines, std::string_view name)
+      : lines_(lines), name_(name) {}
+
+  DeckCheck run() {
+    try {
+      while (plot()) {
+      }
+    } catch (const Refusal&) {
+      check_.refused = true;
+    }
+    summary();
+    return check_;
+  }
+
+ private:
+  const std::vector<std::string>& lines_;
+  std::string name_;
+  std::size_t next_ = 0;  // the next line, 0-based
+  int nplot_ = 0;
+  DeckCheck check_;
+
+  void out(const std::string& s) { check_.listing += s + "\n"; }
+  void warn(std::size_t line, const std::string& what) {
+    ++check_.warnings;
+    out("  warning: line " + std::to_string(line + 1) + ": " + what);
+  }
+  [[noreturn]] void refuse(const std::string& what, int status) {
+    const StatusRow* row = ending_row("KESTREL", status);
+    out("  refused: " + what);
+    out("  a run ends here with KESTREL " + std::to_string(status) +
+        (row ? ": " + std::string(row->condition) : ""));
+    throw Refusal{};
+  }
+  [[noreturn]] void read_error(const std::string& what) {
+    out("  refused: " + what);
+    out("  a run stops here with a read error of the card deck (exit status 134)");
+    throw Refusal{};
+  }
+
+  bool at_end() const { return next_ >= lines_.size(); }
+
+  bool rest_blank() const {
+    for (std::size_t i = next_; i < lines_.size(); ++i)
+      if (lines_[i].find_first_not_of(' ') != std::string::npos) return false;
+    return true;
+  }
+
+  // The next line read as a card of `what`; the end of the deck ends the run
+  // with `end_status` (0: a read error).
+  Card card(const char* what, std::string_view layout, const Names& names, int end_status) {
+    if (at_end()) {
+      const std::string where = "the deck ends where " + std::string(what) + " is read";
+      if (end_status == 0) read_error(where);
+      refuse(where, end_status);
+    }
+    const std::size_t line = next_++;
+    const std::string& text = lines_[line];
+    out(" line " + std::to_string(line + 1) + ": " + what);
+    for (const std::string& w : deck_check::line_warnings(text)) warn(line, w);
+    Card c = deck_check::read_card_fields(layout, names, text);
+    for (const Field& f : c.fields) {
+      char cols[16];
+      std::snprintf(cols, sizeof cols, "%d-%d", f.first, f.last);
+      out("    " + pad(f.name, 10) + pad(cols, 7) + f.value());
+    }
+    if (c.error) read_error("line " + std::to_string(line + 1) + ", " + *c.error);
+    for (const std::string& w : deck_check::boundary_warnings(c, text)) warn(line, w);
+    return c;
+  }
+
+  static std::string pad(std::string s, std::size_t w) {
+    if (s.size() < w) s.resize(w, ' ');
+    return s + " ";
+  }
+
+  static double value(const Card& c, const std::string& name) {
+    for (const Field& f : c.fields)
+      if (f.name == name) return f.number;
+    return 0;
+  }
+
+  bool plot() {
+    if (at_end()) {
+      if (nplot_ == 0) refuse("the deck holds no card", -1);
+      return false;
+    }
+    if (rest_blank())
+      warn(next_, "blank lines at the end of the deck: a run reads them as card 1 of "
+                  "one more plot");
+    out("plot " + std::to_string(++nplot_));
+    const Card c1 = card("card 1", card_layouts::kCard1,
+                         {{"SCALE", 1}, {"FLO", 1}, {"FHI", 1}, {"FINC", 1},
+                          {"ASPECT", 1}, {"(62-63)", 1}, {"(64-65)", 1}, {"(66-70)", 1},
+                          {"(71-75)", 1}, {"KPLOT", 1}, {"IANN", 1}, {"IHL", 1}},
+                         0);
+    const std::size_t line1 = next_ - 1;
+    const double finc = value(c1, "FINC"), scale = value(c1, "SCALE");
+    if (finc < 0 && scale == 0)
+      refuse("line " + std::to_string(line1 + 1) + ": SCALE 0 with a negative FINC", -100);
+    const int kplot = static_cast<int>(value(c1, "KPLOT"));
+    check_switches(line1, kplot, static_cast<int>(value(c1, "IANN")),
+                   static_cast<int>(value(c1, "IHL")));
+    card("card 2", card_layouts::kCard2,
+         {{"XLABEL", 20}, {"XMIN", 1}, {"XMAX", 1}, {"YLABEL", 20}, {"YMIN", 1}, {"YMAX", 1}},
+         -2);
+    card("card 3", card_layouts::kCard3, {{"TITLE", 80}}, -3);
+    const bool shaded = kplot == 2 || kplot == 3;
+    if (shaded) shading_cards();
+    const double nreq = finc < 0 ? std::trunc(-finc) : 0;
+    if (kplot >= 0 && kplot <= 3 && nreq > 0) level_cards(nreq, shaded);
+    return true;
+  }
+
+  void check_switches(std::size_t line, int kplot, int iann, int ihl) {
+    if (kplot < 0 || kplot > 9)
+      warn(line, "KPLOT " + std::to_string(kplot) + " is outside its table (0 to 9): nothing is drawn");
+    if (iann > 5)
+      warn(line, "IANN " + std::to_string(iann) + " is outside its table (negative, 0 to 5): it acts as 0");
+    const int folded = ihl > 4 ? ihl - 5 : ihl < -4 ? ihl + 5 : ihl;
+    if (iann >= 0 && folded != 0 && folded != -1)
+      warn(line, "IHL " + std::to_string(ihl) + " is outside its table (0, -1, 5, -6, ...): "
+                 "the high/low label text of the previous plot stays");
+  }
+
+  // Fields [used_from, used_to] of a card carry values a run uses; blank ones
+  // read as 0 and filled ones past them are not used.
+  void count_fields(const Card& c, std::size_t line, int first_index, int used_to,
+                    const char* what) {
+    for (std::size_t k = 0; k < c.fields.size(); ++k) {
+      const Field& f = c.fields[k];
+      const int index = first_index + static_cast<int>(k);
+      if (index <= used_to && f.blank())
+        warn(line, f.name + " is blank and reads as 0, but " + what);
+      else if (index > used_to && !f.blank())
+        warn(line, f.name + " is given, but " + what + ": it is not used");
+    }
+  }
+
+  void shading_cards() {
+    const Card p = card("pattern card 1", card_layouts::kPatternCard,
+                        [] { Names n{{"WHITFG", 1}, {"NPATS", 1}};
+                             for (auto& x : numbered("IPAT", 1, kPerCard)) n.push_back(x);
+                             return n; }(),
+                        -105);
+    const std::size_t line = next_ - 1;
+    const int npats = static_cast<int>(value(p, "NPATS"));
+    if (npats < 1 || npats > kMaxBands)
+      refuse("line " + std::to_string(line + 1) + ": NPATS " + std::to_string(npats) +
+                 " is outside 1 to 28", -6);
+    const std::string bands = "NPATS is " + std::to_string(npats);
+    check_codes(Card{{p.fields.begin() + 2, p.fields.end()}, {}}, line, 1, npats, bands);
+    for (int first = kPerCard + 1; first <= npats; first += kPerCard) {
+      const Card more = card(("pattern card " + std::to_string(first / kPerCard + 1)).c_str(),
+                             card_layouts::kMorePatternCard, numbered("IPAT", first, kPerCard),
+                             -105);
+      check_codes(more, next_ - 1, first, npats, bands);
+    }
+    const int cards = (npats + kPerCard - 1) / kPerCard;
+    for (int k = 1; k <= cards; ++k) {
+      const int first = (k - 1) * kPerCard + 1;
+      const Card s = card(("shading-level card " + std::to_string(k)).c_str(),
+                          card_layouts::kShadingLevelCard, numbered("CLEV", first, kPerCard),
+                          k == 1 ? -105 : 0);
+      const std::size_t sline = next_ - 1;
+      count_fields(s, sline, first, npats - 1,
+                   ("NPATS " + std::to_string(npats) + " bands take " +
+                    std::to_string(npats - 1) + " limits").c_str());
+      implied_decimals(s, sline, first, npats - 1);
+    }
+  }
+
+  void check_codes(const Card& c, std::size_t line, int first, int npats,
+                   const std::string& bands) {
+    count_fields(c, line, first, npats, bands.c_str());
+    for (std::size_t k = 0; k < c.fields.size(); ++k) {
+      const int band = first + static_cast<int>(k);
+      const int code = static_cast<int>(c.fields[k].number);
+      if (band <= npats && (code < 0 || code > kHighestFill))
+        refuse("line " + std::to_string(line + 1) + ": fill code " + std::to_string(code) +
+                   " of band " + std::to_string(band) + " is outside 0 to 420", -6);
+    }
+  }
+
+  void implied_decimals(const Card& c, std::size_t line, int first, int used_to) {
+    for (std::size_t k = 0; k < c.fields.size(); ++k) {
+      const Field& f = c.fields[k];
+      if (first + static_cast<int>(k) > used_to || f.blank()) continue;
+      if (f.raw.find('.') != std::string::npos) continue;
+      char v[40];
+      std::snprintf(v, sizeof v, "%.7g", f.number);
+      warn(line, f.name + " '" + f.raw + "' has no decimal point: G10.4 reads it as " + v +
+                     " (four implied decimals); write the point for a whole number");
+    }
+  }
+
+  void level_cards(double nreq, bool shaded) {
+    if (nreq > kMaxLevels)
+      refuse("FINC asks for " + std::to_string(static_cast<long long>(nreq)) +
+                 " explicit levels, more than 28", shaded ? -4 : -5);
+    const int narb = static_cast<int>(nreq);
+    const int cards = (narb + kPerCard - 1) / kPerCard;
+    for (int k = 1; k <= cards; ++k) {
+      const int first = (k - 1) * kPerCard + 1;
+      const Card c = card(("explicit level card " + std::to_string(k)).c_str(),
+                          card_layouts::kLevelCard, numbered("ARB", first, kPerCard), 0);
+      count_fields(c, next_ - 1, first, narb,
+                   ("FINC asks for " + std::to_string(narb) + " levels").c_str());
+    }
+  }
+
+  static std::string count(int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  }
+
+  void summary() {
+    if (check_.refused)
+      out(name_ + ": a run would end on this deck");
+    else if (check_.warnings > 0)
+      out(name_ + ": " + count(nplot_, "plot") + ", " + count(check_.warnings, "warning"));
+    else
+      out(name_ + ": " + count(nplot_, "plot") + ", no warning");
+  }
+};
+
+}  // namespace
+
+DeckCheck check_deck(const std::vector<std::string>& lines, std::string_view name) {
+  return Walk(lines, name).run();
+}
+
+int check_deck_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot open the card deck\n", path.c_str());
+    return 2;
+  }
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const DeckCheck c = check_deck(lines, path);
+  std::fputs(c.listing.c_str(), stdout);
+  return c.exit_status();
+}
+
+}  // namespace kestrel
