@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   ghostscript
   clang libclang-rt-14-dev
+  mandoc groff
 )
 
 missing=()
