@@ -31,3 +31,6 @@ rm -rf "$dir" && mkdir -p "$dir"
 (cd "$dir" && env -u NCAROUTPUT "$build/kestrel" "$out/wave.rec" "$root/examples/cards/lines.cards" listing.txt)
 med -e "r $dir/gmeta" -e '1,$p' | tee "$dir/frames.txt"
 echo "metafile: $dir/gmeta"
+
+# The chart of every fill code, docs/fill-codes.png.
+bash scripts/fill-chart.sh

@@ -17,8 +17,9 @@ const fs::path kTool = fs::path(KESTREL_BINARY_DIR) / "kestrel-rec";
 TEST(DeckCheckTool, EveryExampleDeckIsClean) {
   if (!fs::exists(kTool)) GTEST_SKIP() << "no tool at " << kTool;
   int decks = 0;
-  for (const auto& e : fs::directory_iterator(fs::path(KESTREL_SOURCE_DIR) / "examples/cards")) {
-    if (e.path().extension() != ".cards") continue;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(KESTREL_SOURCE_DIR) / "examples")) {
+    if (e.path().extension() != ".cards" || e.path().string().find("/out/") != std::string::npos)
+      continue;
     ++decks;
     const auto r = testing::run_program(kTool, "kestrel-rec", {"cards", e.path().string()});
     EXPECT_EQ(r.status, 0) << e.path() << "\n" << r.out << r.err;
