@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "driver/command_line_help.h"
 #include "support/run_program.h"
@@ -18,34 +19,33 @@ using testing::TempDir;
 
 const fs::path kBin = KESTREL_BINARY_DIR;
 
-struct Tool {
-  const char* name;
-  const char* usage_start;
-};
-const Tool kTools[] = {
-    {"kestrel", "usage: kestrel [DATA]"},
-    {"kestrel-rec", "usage: kestrel-rec list FILE"},
-};
+// The program and every tool built from tools/.
+std::vector<std::string> programs() {
+  std::vector<std::string> names{"kestrel"};
+  for (const auto& e : fs::directory_iterator(fs::path(KESTREL_SOURCE_DIR) / "tools"))
+    if (e.path().extension() == ".cpp") names.push_back(e.path().stem().string());
+  return names;
+}
 
 bool is_empty_dir(const fs::path& dir) { return fs::is_empty(dir); }
 
 TEST(Help, EveryToolAnswersHelpAndVersionTouchingNoFile) {
-  for (const Tool& tool : kTools) {
-    SCOPED_TRACE(tool.name);
-    const fs::path program = kBin / tool.name;
+  for (const std::string& name : programs()) {
+    SCOPED_TRACE(name);
+    const fs::path program = kBin / name;
     if (!fs::exists(program)) GTEST_SKIP() << "no program at " << program;
     TempDir dir;
     for (const char* extra : {"", "data", "output=listing"}) {
       std::vector<std::string> args{"--help"};
       if (*extra) args.push_back(extra);
-      const auto help = run_program(program, tool.name, args);
+      const auto help = run_program(program, name, args);
       EXPECT_EQ(help.status, 0);
-      EXPECT_TRUE(help.out.starts_with(tool.usage_start)) << help.out;
+      EXPECT_TRUE(help.out.starts_with("usage: " + name + " ")) << help.out;
       EXPECT_EQ(help.err, "");
     }
-    const auto version = run_program(program, tool.name, {"--version"});
+    const auto version = run_program(program, name, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string(tool.name) + " " + std::string(kVersion) + "\n");
+    EXPECT_EQ(version.out, name + " " + std::string(kVersion) + "\n");
     EXPECT_TRUE(is_empty_dir(dir.path())) << "files left in " << dir.path();
   }
 }

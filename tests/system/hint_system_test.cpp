@@ -39,6 +39,20 @@ void write_rows(const std::string& path, int rows, int lx_of_last = 5) {
 }
 
 void good_data() { write_rows("data", 6); }
+void two_row_record() {
+  RecordLabel label{.kind = "GRID", .name = "TEMP", .lx = 2, .ly = 2, .npack = 1};
+  write_record_file("data", {{label, {1, 2, 3, 4}}});
+}
+void oversized_record() {
+  RecordLabel label{.kind = "GRID", .name = "TEMP", .lx = 40000, .ly = 1, .npack = 1};
+  write_record_file("data", {{label, std::vector<double>(40000, 1.0)}});
+}
+void dense_label() {  // NPACK 33 in the label
+  write_rows("data", 2);
+  std::string bytes = slurp("data");
+  bytes[4 + 63] = 33;
+  spit("data", bytes);
+}
 void cut_data() {
   write_rows("data", 6);
   const std::string whole = slurp("data");
@@ -81,6 +95,10 @@ std::vector<Case> cases() {
       {"too many levels", good_data,
        {card({{11, "1."}, {41, "-30."}, {76, "0"}}), kCard2, "T"}, kArgs, "KESTREL", -5, 134,
        {"more than 28 explicit levels"}},
+      {"too many levels, shaded", good_data,
+       {card({{11, "1."}, {41, "-30."}, {76, "2"}}), kCard2, "T", card({{11, "1"}, {12, "   1"}}),
+        ""},
+       kArgs, "KESTREL", -4, 134, {"more than 28 explicit levels"}},
       {"bad band count", good_data,
        {card({{11, "1."}, {41, "1."}, {76, "2"}}), kCard2, "T", card({{11, "1"}, {12, "  30"}})},
        kArgs, "KESTREL", -6, 134, {"is the card shifted by a column?"}},
@@ -91,6 +109,15 @@ std::vector<Case> cases() {
       {"misspelt data file", [] {}, kPlot, {"dtaa", "cards", "listing"}, "KESTREL", -101, 0,
        {"no record could be read from dtaa (0 bytes)",
         "hint: dtaa did not exist and was created empty"}},
+      {"first record of two rows", two_row_record, kPlot, kArgs, "KESTREL", -102, 0,
+       {"the first record of data is not a single row"}},
+      {"interval too small", good_data,
+       {card({{11, "1."}, {21, "0."}, {31, "6."}, {41, ".001"}, {76, "0"}}), kCard2, "T"}, kArgs,
+       "CONLS", -3, 134, {"FINC on card 1 is too small"}},
+      {"record too large", oversized_record, kPlot, kArgs, "RECGET", -1, 134,
+       {"larger than the record buffer"}},
+      {"packing density 33", dense_label, kPlot, kArgs, "LBLCHK", -1, 134,
+       {"a label of data has a packing density above 32"}},
       {"uneven rows", [] { write_rows("data", 4, 3); }, kPlot, kArgs, "KESTREL", -104, 0,
        {"differs in length from the first"}},
       {"data cut short", cut_data, kPlot, kArgs, "KESTREL", 0, 0,
@@ -102,6 +129,10 @@ std::vector<Case> cases() {
        {"hint: look for a tab"}},
       {"four arguments", good_data, kPlot, {"data", "cards", "listing", "more"}, "JCLPNT", -2,
        134, {"more than three arguments"}},
+      {"card deck twice", good_data, kPlot, {"input=cards", "data"}, "JCLPNT", -5, 134,
+       {"the card deck is given twice"}},
+      {"long file name", good_data, kPlot, {std::string(130, 'd')}, "JCLPNT", -7, 134,
+       {"a file name of 128 characters or more"}},
       {"repeated argument", good_data, kPlot, {"data", "data"}, "JCLPNT", -4, 134,
        {"an argument repeats an earlier one"}},
   };

@@ -1,0 +1,36 @@
+// Every hint of the status table, filled at the end of a run: words for
+// every status, no placeholder left unfilled.
+#include "records/run_end_hints.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/units.h"
+#include "records/status_table.h"
+#include "support/temp_dir.h"
+
+namespace kestrel {
+namespace {
+
+TEST(RunEndHints, EveryEndingStatusHasAFilledHint) {
+  testing::TempDir dir;
+  units::reset_for_tests();
+  for (const StatusRow& row : status_table()) {
+    if (row.when != When::Ended) continue;
+    for (int n = row.lo; n <= row.hi; ++n) {
+      SCOPED_TRACE(std::string(row.routine) + " " + std::to_string(n));
+      const std::string h = end_hints(row.routine, n);
+      if (row.hint.empty()) {
+        EXPECT_EQ(h, "");
+        continue;
+      }
+      EXPECT_TRUE(h.starts_with("hint: ")) << h;
+      EXPECT_TRUE(h.ends_with("\n")) << h;
+      EXPECT_EQ(h.find('{'), std::string::npos) << h;
+    }
+  }
+  EXPECT_EQ(card_read_error_hints().find('{'), std::string::npos);
+  EXPECT_EQ(end_hints("NOBODY", -9), "");
+}
+
+}  // namespace
+}  // namespace kestrel
