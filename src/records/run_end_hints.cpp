@@ -172,12 +172,26 @@ std::string end_hints(std::string_view routine, int status) {
   return out;
 }
 
+namespace {
+
+std::string hints_when(When when, const Facts& f) {
+  for (const StatusRow& row : status_table())
+    if (row.when == when) return as_lines(fill(row.hint, f));
+  return "";
+}
+
+}  // namespace
+
 std::string card_read_error_hints() {
   Facts f;
   f.deck = deck_name();
-  for (const StatusRow& row : status_table())
-    if (row.when == When::CardReadError) return as_lines(fill(row.hint, f));
-  return "";
+  return hints_when(When::CardReadError, f);
+}
+
+std::string unpack_error_hints() {
+  Facts f;
+  f.data = data_file_name();
+  return hints_when(When::UnpackError, f);
 }
 
 std::string with_hints(std::string notice, const std::string& hints) {

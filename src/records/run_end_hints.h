@@ -16,8 +16,10 @@ void note_command_line_files(int argc, const char* const* argv);
 // nothing to say. Call while the units are still connected.
 std::string end_hints(std::string_view routine, int status);
 
-// The hint lines for a card that could not be read.
+// The hint lines for a card that could not be read, and for a record that
+// could not be unpacked.
 std::string card_read_error_hints();
+std::string unpack_error_hints();
 
 // A notice of one line followed by the hint lines, for abort_run (which
 // ends the last line itself).

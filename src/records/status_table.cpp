@@ -120,6 +120,13 @@ constexpr StatusRow kTable[] = {
      "look for a tab (one column to the card reader) or a byte outside ASCII\n"
      "such as a UTF-8 degree sign (it shifts every later column); kestrel-rec\n"
      "cards {DECK} shows every field as it is read"},
+    {When::UnpackError, "", 0, 0,
+     "a record that cannot be unpacked (a bit field or a number conversion "
+     "out of range): the routine's message line on the listing and on "
+     "standard error; graphics not closed, nothing merged",
+     kAbort,
+     "a record of {DATA} could not be unpacked: is the file whole and unchanged?\n"
+     "kestrel-rec dump {DATA} shows which record"},
     // ---- Circumstances told at any end ---------------------------------------
     {When::CreatedEmpty, "", INT_MAX, INT_MIN,
      "a file named on the command line did not exist and was created empty", -1,

@@ -17,6 +17,7 @@ namespace kestrel {
 enum class When {
   Ended,
   CardReadError,
+  UnpackError,  // a record that cannot be unpacked (no termination line)
   CreatedEmpty,        // a file named on the command line was created empty
   DataCutShort,        // the data file ends inside a record
   BlankTrailingCards,  // the deck ended at card 2 or 3 on blank lines

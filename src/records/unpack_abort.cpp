@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/units.h"
+#include "records/run_end_hints.h"
 #include "records/xit.h"
 
 namespace kestrel {
@@ -11,7 +12,7 @@ void unpack_abort(std::string_view lead, std::string_view routine,
                   std::string_view what) {
   const std::string message = std::string(routine) + ": " + std::string(what);
   units::write_line(6, std::string(lead) + message);
-  abort_run(message);
+  abort_run(with_hints(message, unpack_error_hints()));
 }
 
 }  // namespace kestrel

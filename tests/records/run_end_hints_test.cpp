@@ -29,6 +29,8 @@ TEST(RunEndHints, EveryEndingStatusHasAFilledHint) {
     }
   }
   EXPECT_EQ(card_read_error_hints().find('{'), std::string::npos);
+  EXPECT_EQ(unpack_error_hints().find('{'), std::string::npos);
+  EXPECT_NE(unpack_error_hints().find("kestrel-rec dump fort.11"), std::string::npos);
   EXPECT_EQ(end_hints("NOBODY", -9), "");
 }
 

@@ -19,7 +19,7 @@ std::string status_text(int n) {
 
 std::string row_text(const StatusRow& r) {
   std::string status;
-  if (r.when == When::CardReadError) status = "(none)";
+  if (r.when == When::CardReadError || r.when == When::UnpackError) status = "(none)";
   else if (r.hi == r.lo) status = status_text(r.hi);
   else if (r.hi - r.lo == 1) status = status_text(r.hi) + ", " + status_text(r.lo);
   else status = status_text(r.hi) + " to " + status_text(r.lo);
@@ -46,7 +46,8 @@ std::vector<std::string> readme_rows() {
 TEST(StatusTable, TheReadmeTableIsTheProgramsTable) {
   std::vector<std::string> table;
   for (const StatusRow& r : status_table())
-    if (r.when == When::Ended || r.when == When::CardReadError) table.push_back(row_text(r));
+    if (r.when == When::Ended || r.when == When::CardReadError || r.when == When::UnpackError)
+      table.push_back(row_text(r));
   EXPECT_EQ(readme_rows(), table);
 }
 
