@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "graphics/ncarg.h"
+#include "output/frame_files.h"
+#include "output/output_kind.h"
 #include "records/xit.h"
 
 namespace kestrel {
@@ -13,18 +16,26 @@ namespace {
 constexpr std::size_t kEnvLength = 20;
 constexpr int kWorkstation = 1;
 constexpr int kConnection = 48;  // also the SPPS metafile unit
-constexpr int kMetafileType = 1;
-constexpr int kPostScriptType = 26;  // colour PostScript, landscape
 constexpr int kWorkstationActive = 3;  // GKS operating state WSAC
 
-// The picture's square on the PostScript page, in points: the library's
-// defaults (36/126/576/666) are replaced by 13/103/599/689.
+// The picture's square on the page. PostScript, in points: the library's
+// defaults (36/126/576/666) are replaced by 13/103/599/689. PNG, in pixels:
+// the whole 1000 by 1000 image, where the library's defaults would leave the
+// picture small in its upper left part.
 struct PageCorner {
   const char* name;
   int value;
 };
 constexpr PageCorner kPostScriptCorners[] = {
     {"LX", 13}, {"LY", 103}, {"UX", 599}, {"UY", 689}};
+constexpr PageCorner kPngCorners[] = {
+    {"LX", 0}, {"LY", 0}, {"UX", 1000}, {"UY", 1000}};
+
+std::span<const PageCorner> corners(OutputKind kind) {
+  if (kind == OutputKind::PostScript) return kPostScriptCorners;
+  if (kind == OutputKind::Png) return kPngCorners;
+  return {};
+}
 
 std::string ENVSTR(kEnvLength, ' ');
 
@@ -41,9 +52,7 @@ std::string envstr_of(const char* value) {
 
 // Trailing blanks do not count, as in a comparison of blank-padded texts.
 bool envstr_is_ps(std::string_view envstr) {
-  std::string_view v = envstr;
-  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-  return v == "PS";
+  return drawn_kind(envstr) == OutputKind::PostScript;
 }
 
 std::string_view envstr() { return ENVSTR; }
@@ -54,13 +63,11 @@ void pstart() {
   // The name and the page settings apply to the workstation opened next.
   ncarg::ngsetc("ME", "gmeta");
   ENVSTR = envstr_of(std::getenv("NCAROUTPUT"));
-  int type = kMetafileType;
-  if (envstr_is_ps(ENVSTR)) {
-    for (const PageCorner& c : kPostScriptCorners)
-      ncarg::ngseti(c.name, c.value);
-    type = kPostScriptType;
-  }
-  ncarg::gopwk(kWorkstation, kConnection, type);
+  const OutputKind kind = drawn_kind(ENVSTR);
+  for (const PageCorner& c : corners(kind)) ncarg::ngseti(c.name, c.value);
+  // Frame files of an earlier run would pass for this run's frames.
+  remove_run_frames(kind);
+  ncarg::gopwk(kWorkstation, kConnection, info(kind).workstation_type);
   ncarg::gacwk(kWorkstation);
   // The library reports a workstation it could not open (a "gmeta" that
   // cannot be created) and carries on, until its first frame advance stops

@@ -1,5 +1,8 @@
 // The start of the run's one graphics workstation: GKS and workstation 1 on
-// "gmeta", an NCAR metafile or, with NCAROUTPUT set to "PS", PostScript.
+// "gmeta", an NCAR metafile or, with NCAROUTPUT set to "PS", PostScript; with
+// "PDF", "PNG", "SVG" or "EPS" an upright page in "gmeta.pdf", "gmeta.png"
+// (frames "gmeta.000001.png" on when there are several), "gmeta.svg" (the
+// same) or "gmeta.eps".
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // pstart: GKS and workstation 1 on "gmeta", PostScript only when NCAROUTPUT
-// is "PS" within its first 20 characters.
+// is "PS" within its first 20 characters, the upright cairo pages for "PDF",
+// "PNG", "SVG" and "EPS".
 #include "output/pstart.h"
 
 #include <gtest/gtest.h>
@@ -16,33 +17,55 @@ namespace {
 
 using kestrel::testing::ScopedEnv;
 
-const std::vector<std::string> kMetafileCalls = {
-    R"(SETUSV("MU",48))",   "GOPKS(6,0)", R"(NGSETC("ME","gmeta"))",
-    "GOPWK(1,48,1)", "GACWK(1)", "GQOPS()"};
+// The calls that open workstation type `type` without page settings.
+std::vector<std::string> plain_calls(int type) {
+  return {R"(SETUSV("MU",48))",
+          "GOPKS(6,0)",
+          R"(NGSETC("ME","gmeta"))",
+          "GOPWK(1,48," + std::to_string(type) + ")",
+          "GACWK(1)",
+          "GQOPS()"};
+}
 const std::vector<std::string> kPostScriptCalls = {
     R"(SETUSV("MU",48))",  "GOPKS(6,0)",          R"(NGSETC("ME","gmeta"))",
     R"(NGSETI("LX",13))",  R"(NGSETI("LY",103))", R"(NGSETI("UX",599))",
     R"(NGSETI("UY",689))", "GOPWK(1,48,26)",      "GACWK(1)",
     "GQOPS()"};
 
+constexpr int kPostScript = 26;
+constexpr int kPng = 41;
+// PNG: the picture fills the whole 1000 by 1000 image.
+const std::vector<std::string> kPngCalls = {
+    R"(SETUSV("MU",48))",  "GOPKS(6,0)",         R"(NGSETC("ME","gmeta"))",
+    R"(NGSETI("LX",0))",   R"(NGSETI("LY",0))",  R"(NGSETI("UX",1000))",
+    R"(NGSETI("UY",1000))", "GOPWK(1,48,41)",    "GACWK(1)",
+    "GQOPS()"};
+
 struct Case {
   const char* what;
   std::optional<std::string> value;
-  bool postscript;
+  int type;
 };
 
 const Case kCases[] = {
-    {"unset", std::nullopt, false},
-    {"empty", "", false},
-    {"lower case", "ps", false},
-    {"exact", "PS", true},
-    {"trailing blank", "PS ", true},
-    {"longer word", "PSX", false},
-    {"other kind", "EPS", false},
-    {"leading blank", " PS", false},
+    {"unset", std::nullopt, 1},
+    {"empty", "", 1},
+    {"lower case", "ps", 1},
+    {"exact", "PS", kPostScript},
+    {"trailing blank", "PS ", kPostScript},
+    {"longer word", "PSX", 1},
+    {"leading blank", " PS", 1},
     // Only the first 20 characters are kept: what follows them is unseen.
-    {"PS, blanks to 20, more text", "PS                  junk", true},
-    {"PS, blanks to 19, more text", "PS                 junk", false},
+    {"PS, blanks to 20, more text", "PS                  junk", kPostScript},
+    {"PS, blanks to 19, more text", "PS                 junk", 1},
+    // The library's cairo workstations: upright pages.
+    {"PDF", "PDF", 42},
+    {"PNG", "PNG", kPng},
+    {"SVG", "SVG", 47},
+    {"EPS", "EPS", 45},
+    {"PDF, trailing blank", "PDF ", 42},
+    {"lower-case png", "png", 1},
+    {"longer word PNGX", "PNGX", 1},
 };
 
 TEST(Pstart, OpensTheWorkstationByNcaroutput) {
@@ -52,7 +75,9 @@ TEST(Pstart, OpensTheWorkstationByNcaroutput) {
     ncarg::recording::reset();
     kestrel::pstart();
     EXPECT_EQ(ncarg::recording::calls(),
-              c.postscript ? kPostScriptCalls : kMetafileCalls);
+              c.type == kPostScript ? kPostScriptCalls
+              : c.type == kPng      ? kPngCalls
+                                    : plain_calls(c.type));
   }
 }
 
