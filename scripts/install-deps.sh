@@ -12,6 +12,7 @@ packages=(
   ghostscript
   clang libclang-rt-14-dev
   mandoc groff
+  libqpdf-dev qpdf poppler-utils libxml2-utils parallel
 )
 
 missing=()

@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "output/accumulated_outputs.h"
 #include "output/dsc_lines.h"
+#include "output/merge_new_kinds.h"
+#include "output/output_kind.h"
 #include "records/xit.h"
 
 namespace kestrel {
@@ -57,6 +61,8 @@ int copy_rest(std::FILE* gmeta, std::FILE* acc) {
   return 0;
 }
 
+}  // namespace
+
 // The old metafile loses its closing record and the new one its opening
 // record, which joins the two into one metafile. An accumulated file
 // shorter than a record is kept whole and the new metafile goes behind it.
@@ -76,6 +82,7 @@ int merge_metafile(std::FILE* gmeta, std::FILE* acc) {
   return copy_rest(gmeta, acc);
 }
 
+namespace {
 // One piece of a "gmeta" line, renumbered, dropped or copied.
 bool put_piece(const char* piece, long long& count, std::FILE* acc) {
   if (dsc::begins(piece, dsc::kPage)) {
@@ -85,6 +92,8 @@ bool put_piece(const char* piece, long long& count, std::FILE* acc) {
   if (dsc::begins(piece, dsc::kTrailer)) return true;
   return std::fputs(piece, acc) != EOF;
 }
+
+}  // namespace
 
 // The new document's body goes in place of the old final lines, its pages
 // numbered on from the old count, and one final count closes the chain.
@@ -107,15 +116,16 @@ int merge_postscript(std::FILE* gmeta, std::FILE* acc) {
   return 0;
 }
 
-bool postscript_wanted() {
-  // Compared exactly: "PS " is a metafile here.
-  const char* v = std::getenv("NCAROUTPUT");
-  return v != nullptr && std::strcmp(v, "PS") == 0;
-}
-
-}  // namespace
 
 int merge_output() {
+  // NCAROUTPUT "PS" is compared exactly: "PS " is a metafile here.
+  const OutputKind kind = merged_kind(std::getenv("NCAROUTPUT"));
+  if (const std::string why = foreign_output(kind); !why.empty()) {
+    std::fprintf(stderr, "kestrel: %s\n", why.c_str());
+    return kFailed;
+  }
+  if (kind != OutputKind::Metafile && kind != OutputKind::PostScript)
+    return merge_new_kind(kind);
   std::FILE* gmeta = std::fopen(kNew, "rb");
   if (gmeta == nullptr) return cannot_open(kNew);
   std::FILE* acc = open_accumulated();
@@ -123,8 +133,8 @@ int merge_output() {
     std::fclose(gmeta);
     return cannot_open(kAccumulated);
   }
-  int status = postscript_wanted() ? merge_postscript(gmeta, acc)
-                                   : merge_metafile(gmeta, acc);
+  int status = kind == OutputKind::PostScript ? merge_postscript(gmeta, acc)
+                                              : merge_metafile(gmeta, acc);
   std::fclose(gmeta);
   // A full disk may show only when the buffer is written out.
   bool written = std::fflush(acc) == 0;

@@ -7,9 +7,19 @@
 namespace kestrel {
 
 // Append the pages of "gmeta" to "aaasput": metafile records spliced, or,
-// with NCAROUTPUT exactly "PS", PostScript pages renumbered. Returns 0, or
-// 255 after a failure that it has reported on standard error.
+// with NCAROUTPUT exactly "PS", PostScript pages renumbered; with "PDF",
+// "PNG", "SVG" or "EPS" the pages go to "aaasput.pdf" or the frame files
+// "aaasput.000001.png" on. Output of another format already there (or a
+// run file not of the kind asked for) is refused, nothing touched. Returns
+// 0, or 255 after a failure that it has reported on standard error.
 int merge_output();
+
+// The two merges on open files: the rest of `gmeta` from its start joined
+// to `acc` (metafile records spliced, or PostScript pages renumbered). 0,
+// or 255 after a failure reported on standard error (naming "gmeta" and
+// "aaasput"). kestrel-pages merges files with these too.
+int merge_metafile(std::FILE* gmeta, std::FILE* acc);
+int merge_postscript(std::FILE* gmeta, std::FILE* acc);
 
 // merge_output() for the end of a run, after every unit is closed: a failed
 // merge ends the run with exit status 255 (throws RunEnd), a good one

@@ -94,15 +94,21 @@ TEST_F(MetafileMerge, AccumulatedFileOfPartRecordLosesItsLast1440Bytes) {
   EXPECT_EQ(slurp("aaasput"), old.substr(0, 560) + run.substr(kRecord));
 }
 
-TEST_F(MetafileMerge, PostScriptFollowedByABlankIsMergedAsAMetafile) {
+// "PS " draws PostScript but merges as a metafile: splicing PostScript as
+// metafile records would corrupt "aaasput", so the merge refuses it.
+TEST_F(MetafileMerge, PostScriptFollowedByABlankIsRefusedNotSpliced) {
   ScopedEnv ps_blank("NCAROUTPUT", "PS ");
   const std::string old = "%!PS-Adobe-3.0\n" + std::string(2000, '%') + "\n";
   const std::string run = "%!PS-Adobe-3.0\n" + std::string(3000, '#') + "\n";
   spit("aaasput", old);
   spit("gmeta", run);
-  EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(slurp("aaasput"),
-            old.substr(0, old.size() - kRecord) + run.substr(kRecord));
+  std::string err;
+  EXPECT_EQ(merge_capturing(err), 255);
+  EXPECT_EQ(err,
+            "kestrel: 'gmeta' holds PostScript, but NCAROUTPUT asks for an "
+            "NCAR metafile: the run's pages are not merged\n");
+  EXPECT_EQ(slurp("aaasput"), old);
+  EXPECT_EQ(slurp("gmeta"), run);
 }
 
 // ---- Failures ---------------------------------------------------------------

@@ -1,0 +1,58 @@
+// Finding frame files in the working directory.
+#include "output/frame_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace kestrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr OutputKind kFrameKinds[] = {OutputKind::Png, OutputKind::Svg,
+                                      OutputKind::Eps};
+
+// The numbered files "PREFIX.NNNNNN.EXT" of `kind`, by number.
+std::map<int, std::string> numbered(std::string_view prefix, OutputKind kind) {
+  std::map<int, std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(".", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (auto n = frame_number(name, prefix, kind)) found.emplace(*n, name);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> run_frames(OutputKind kind) {
+  std::vector<std::string> frames;
+  for (auto& [n, name] : numbered("gmeta", kind)) frames.push_back(name);
+  std::error_code ec;
+  if (frames.empty() && fs::is_regular_file(run_file(kind), ec))
+    frames.push_back(run_file(kind));
+  return frames;
+}
+
+void remove_run_frames(OutputKind kind) {
+  if (!info(kind).one_file_per_frame) return;
+  std::error_code ec;
+  for (const std::string& name : run_frames(kind)) fs::remove(name, ec);
+}
+
+int last_accumulated_frame(OutputKind kind) {
+  const auto found = numbered("aaasput", kind);
+  return found.empty() ? 0 : found.rbegin()->first;
+}
+
+std::vector<FrameFile> accumulated_frames() {
+  std::vector<FrameFile> all;
+  for (OutputKind kind : kFrameKinds)
+    for (auto& [n, name] : numbered("aaasput", kind))
+      all.push_back({name, kind});
+  return all;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,63 @@
+// PDF pages through libqpdf.
+#include "output/pdf_pages.h"
+
+// The qpdf headers ask which of their pointer types a program expects.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <memory>
+
+namespace kestrel::pdf {
+namespace {
+
+std::unique_ptr<QPDF> open(const std::string& path) {
+  auto pdf = std::make_unique<QPDF>();
+  // Warnings of a repaired file would go to standard error; a file that
+  // needs repair is refused by the exception instead.
+  pdf->setSuppressWarnings(true);
+  try {
+    pdf->processFile(path.c_str());
+  } catch (const std::exception& e) {
+    throw Failure{path, std::string("is not a readable PDF: ") + e.what()};
+  }
+  if (pdf->anyWarnings())
+    throw Failure{path, "is a damaged PDF (libqpdf had to repair it)"};
+  return pdf;
+}
+
+}  // namespace
+
+int page_count(const std::string& path) {
+  auto pdf = open(path);
+  return static_cast<int>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
+}
+
+void write_pages(const std::vector<std::string>& inputs, const std::string& out,
+                 int only_page) {
+  std::vector<std::unique_ptr<QPDF>> sources;  // read while writing
+  QPDF result;
+  result.emptyPDF();
+  QPDFPageDocumentHelper pages(result);
+  for (const std::string& path : inputs) {
+    sources.push_back(open(path));
+    auto all = QPDFPageDocumentHelper(*sources.back()).getAllPages();
+    if (only_page > static_cast<int>(all.size()))
+      throw Failure{path, "has no page " + std::to_string(only_page) +
+                              " (it has " + std::to_string(all.size()) + ")"};
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (only_page <= 0 || static_cast<int>(i) + 1 == only_page)
+        pages.addPage(all[i], false);
+  }
+  try {
+    QPDFWriter w(result, out.c_str());
+    w.setDeterministicID(true);
+    w.write();
+  } catch (const std::exception& e) {
+    throw Failure{out, std::string("cannot be written: ") + e.what()};
+  }
+}
+
+}  // namespace kestrel::pdf

@@ -1,0 +1,26 @@
+// The pages of PDF files, read and written with libqpdf.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrel::pdf {
+
+// What went wrong, naming the file.
+struct Failure {
+  std::string file;
+  std::string what;
+};
+
+// The number of pages of the PDF at `path`; throws Failure.
+int page_count(const std::string& path);
+
+// Writes to `out` one PDF holding the pages of `inputs` in the order given;
+// or, when `only_page` is above 0, page `only_page` of the single input.
+// The file identifier is derived from the content, so the same pages give
+// the same file. Throws Failure; `out` may then hold a partial file, which
+// the caller removes.
+void write_pages(const std::vector<std::string>& inputs, const std::string& out,
+                 int only_page = 0);
+
+}  // namespace kestrel::pdf

@@ -1,0 +1,237 @@
+// The kinds of output, their file names, the recognition of a file's format
+// and the refusal to join pages to output of another format.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "output/accumulated_outputs.h"
+#include "output/file_format.h"
+#include "output/frame_files.h"
+#include "output/metafile_records.h"
+#include "output/output_kind.h"
+#include "output/postscript_pages.h"
+#include "output/putmeta.h"
+#include "output/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace kestrel;
+using kestrel::testing::ScopedEnv;
+using kestrel::testing::slurp;
+using kestrel::testing::spit;
+using kestrel::testing::TempDir;
+
+TEST(OutputKind, TheMergeComparesPsExactlyAndTheNewValuesAsDrawn) {
+  struct Case {
+    std::optional<std::string> value;
+    OutputKind drawn, merged;
+  };
+  const Case cases[] = {
+      {std::nullopt, OutputKind::Metafile, OutputKind::Metafile},
+      {"PS", OutputKind::PostScript, OutputKind::PostScript},
+      {"PS ", OutputKind::PostScript, OutputKind::Metafile},
+      {"PDF", OutputKind::Pdf, OutputKind::Pdf},
+      {"PDF  ", OutputKind::Pdf, OutputKind::Pdf},
+      {"PNG", OutputKind::Png, OutputKind::Png},
+      {"SVG", OutputKind::Svg, OutputKind::Svg},
+      {"EPS", OutputKind::Eps, OutputKind::Eps},
+      {"pdf", OutputKind::Metafile, OutputKind::Metafile},
+      {" PNG", OutputKind::Metafile, OutputKind::Metafile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.value_or("(unset)"));
+    const char* v = c.value ? c.value->c_str() : nullptr;
+    EXPECT_EQ(drawn_kind(v ? v : ""), c.drawn);
+    EXPECT_EQ(merged_kind(v), c.merged);
+  }
+}
+
+TEST(OutputKind, FrameFilesAreNumberedWithSixDigits) {
+  EXPECT_EQ(frame_file("aaasput", OutputKind::Png, 1), "aaasput.000001.png");
+  EXPECT_EQ(frame_file("gmeta", OutputKind::Svg, 1234567), "gmeta.1234567.svg");
+  EXPECT_EQ(frame_number("aaasput.000012.png", "aaasput", OutputKind::Png), 12);
+  EXPECT_EQ(frame_number("aaasput.1234567.eps", "aaasput", OutputKind::Eps),
+            1234567);
+  for (const char* other : {"aaasput.000012.svg", "aaasput.12.png",
+                            "aaasput.00001x.png", "aaasput.000000.png",
+                            "gmeta.000001.png", "aaasput.png"})
+    EXPECT_EQ(frame_number(other, "aaasput", OutputKind::Png), std::nullopt)
+        << other;
+  EXPECT_EQ(run_file(OutputKind::Pdf), "gmeta.pdf");
+  EXPECT_EQ(accumulated_file(OutputKind::Pdf), "aaasput.pdf");
+  EXPECT_EQ(accumulated_file(OutputKind::PostScript), "aaasput");
+}
+
+// A metafile's first 6 bytes: a CGM record that begins the metafile, then
+// BEGIN METAFILE (class 0, element 1, long form).
+const std::string kMetafileHead("\x02\x2a\x34\x00\x00\x3f", 6);
+
+TEST(FileFormat, RecognisesEachKindByItsFirstBytes) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string content;
+    FileFormat::Status status;
+    OutputKind kind;
+  };
+  using S = FileFormat::Status;
+  const Case cases[] = {
+      {"metafile", kMetafileHead + std::string(1434, ' '), S::Known,
+       OutputKind::Metafile},
+      {"PostScript", "%!PS-Adobe-2.0\n%%Pages: (atend)\n", S::Known,
+       OutputKind::PostScript},
+      {"EPS", "%!PS-Adobe-3.0 EPSF-3.0\n", S::Known, OutputKind::Eps},
+      {"PDF", "%PDF-1.5\n", S::Known, OutputKind::Pdf},
+      {"PNG", std::string("\x89PNG\r\n\x1a\n", 8) + "rest", S::Known,
+       OutputKind::Png},
+      {"SVG", "<?xml version=\"1.0\"?>\n<svg width=\"1\">", S::Known,
+       OutputKind::Svg},
+      {"empty", "", S::Empty, OutputKind::Metafile},
+      {"text", "hello\n", S::Unknown, OutputKind::Metafile},
+      {"XML without svg", "<?xml version=\"1.0\"?><html/>", S::Unknown,
+       OutputKind::Metafile},
+      {"record of another type", std::string("\x02\x2a\x54\x00\x00\x3f", 6),
+       S::Unknown, OutputKind::Metafile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit("f", c.content);
+    const FileFormat f = recognise("f");
+    EXPECT_EQ(f.status, c.status);
+    if (c.status == S::Known) {
+      EXPECT_EQ(f.kind, c.kind);
+    }
+  }
+  EXPECT_EQ(recognise("missing").status, S::Missing);
+}
+
+// Three 1440-byte records: the opening one, one frame, the closing one.
+std::string metafile_records(int frames) {
+  std::string first = kMetafileHead + std::string(1434, ' ');
+  std::string frame("\x00\x68\x38\x00", 4);
+  frame += std::string(1436, ' ');
+  std::string last("\x00\x02\x32\x00", 4);
+  last += std::string(1436, ' ');
+  std::string s = first;
+  for (int i = 0; i < frames; ++i) s += frame;
+  return s + last;
+}
+
+TEST(MetafileRecords, CountsFramesAndFindsTruncation) {
+  TempDir dir;
+  spit("m", metafile_records(3));
+  metafile::Shape s = metafile::shape_of("m");
+  EXPECT_EQ(s.fault, "");
+  EXPECT_EQ(s.records, 5);
+  EXPECT_EQ(s.frames, 3);
+
+  spit("m", metafile_records(3).substr(0, 3000));
+  EXPECT_NE(metafile::shape_of("m").fault.find("truncated"), std::string::npos);
+  spit("m", metafile_records(3).substr(0, 4 * 1440));
+  EXPECT_NE(metafile::shape_of("m").fault.find("truncated"), std::string::npos);
+}
+
+TEST(PostScriptPages, OnePageOfAChainOfDocumentsStandsAlone) {
+  TempDir dir;
+  const std::string header1 =
+      "%!PS-Adobe-2.0\n%%Pages: (atend)\n%%EndComments\n/a 1 def\n";
+  const std::string header2 = "%!PS-Adobe-2.0\n%%Pages: (atend)\n/b 2 def\n";
+  spit("ps", header1 + "%%Page: 1 1\nA showpage\n%%Page: 2 2\nB showpage\n" +
+                 "%%DocumentFonts: \n" + header2 +
+                 "%%Page: 3 3\nC showpage\n%%Pages: 3\n%%EOF\n");
+  PostScriptPages pages("ps");
+  EXPECT_EQ(pages.fault(), "");
+  ASSERT_EQ(pages.count(), 3);
+  EXPECT_EQ(pages.single_page(2),
+            header1 + "%%Page: 1 1\nB showpage\n%%DocumentFonts: \n" +
+                "%%Trailer\n%%Pages: 1\n%%EOF\n");
+  EXPECT_EQ(pages.single_page(3), header2 +
+                                      "%%Page: 1 1\nC showpage\n"
+                                      "%%Trailer\n%%Pages: 1\n%%EOF\n");
+
+  // An EPS header's count is a final count: it becomes 1.
+  spit("eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%Pages: 2\n%%EndComments\n"
+              "%%Page: 1 1\nA\n%%Page: 2 2\nB\n%%Trailer\nend\n%%EOF\n");
+  EXPECT_EQ(PostScriptPages("eps").single_page(2),
+            "%!PS-Adobe-3.0 EPSF-3.0\n%%Pages: 1\n%%EndComments\n"
+            "%%Page: 1 1\nB\n%%Trailer\nend\n%%Pages: 1\n%%EOF\n");
+
+  spit("none", "%!PS-Adobe-2.0\nshowpage\n");
+  EXPECT_NE(PostScriptPages("none").fault().find("no page comments"),
+            std::string::npos);
+}
+
+// A run of one format into a directory holding output of another: refused
+// with 255, every file as it was.
+TEST(FormatRefusal, AnotherFormatIsNeverJoined) {
+  struct Case {
+    const char* ncaroutput;
+    const char* run_name;
+    std::string run_content;
+    const char* acc_name;
+    std::string acc_content;
+    const char* message;
+  };
+  const std::string ps = "%!PS-Adobe-2.0\n%%Page: 1 1\n%%Pages: 1\n%%EOF\n";
+  const std::string pdf = "%PDF-1.5\n%%EOF\n";
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
+  const Case cases[] = {
+      {nullptr, "gmeta", metafile_records(1), "aaasput", ps,
+       "kestrel: 'aaasput' holds PostScript, this run wrote an NCAR metafile: "
+       "the run's pages are not merged\n"},
+      {"PS", "gmeta", ps, "aaasput", metafile_records(2),
+       "kestrel: 'aaasput' holds an NCAR metafile, this run wrote PostScript: "
+       "the run's pages are not merged\n"},
+      {"PDF", "gmeta.pdf", pdf, "aaasput", ps,
+       "kestrel: 'aaasput' holds PostScript, this run wrote PDF: the run's "
+       "pages are not merged\n"},
+      {"PS", "gmeta", ps, "aaasput.pdf", pdf,
+       "kestrel: 'aaasput.pdf' holds PDF, this run wrote PostScript: the "
+       "run's pages are not merged\n"},
+      {"SVG", "gmeta.svg", "<svg/>", "aaasput.000001.png", png,
+       "kestrel: 'aaasput.000001.png' holds PNG, this run wrote SVG: the "
+       "run's pages are not merged\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    ScopedEnv env("NCAROUTPUT",
+                  c.ncaroutput ? std::optional<std::string>(c.ncaroutput)
+                               : std::nullopt);
+    spit(c.run_name, c.run_content);
+    spit(c.acc_name, c.acc_content);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(merge_output(), 255);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(slurp(c.run_name), c.run_content);
+    EXPECT_EQ(slurp(c.acc_name), c.acc_content);
+  }
+}
+
+TEST(FrameFiles, RunFramesComeInOrderAndAccumulateOnFromTheLast) {
+  TempDir dir;
+  spit("gmeta.000002.png", "2");
+  spit("gmeta.000001.png", "1");
+  spit("gmeta.000010.png", "10");
+  EXPECT_EQ(run_frames(OutputKind::Png),
+            (std::vector<std::string>{"gmeta.000001.png", "gmeta.000002.png",
+                                      "gmeta.000010.png"}));
+  remove_run_frames(OutputKind::Png);
+  EXPECT_TRUE(run_frames(OutputKind::Png).empty());
+  spit("gmeta.png", "only");
+  EXPECT_EQ(run_frames(OutputKind::Png), std::vector<std::string>{"gmeta.png"});
+
+  spit("aaasput.000007.png", "7");
+  spit("aaasput.000003.svg", "3");
+  EXPECT_EQ(last_accumulated_frame(OutputKind::Png), 7);
+  ScopedEnv env("NCAROUTPUT", "PNG");
+  spit("aaasput.000003.svg", "");
+  std::filesystem::remove("aaasput.000003.svg");
+  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(slurp("aaasput.000008.png"), "only");
+  EXPECT_EQ(slurp("gmeta.png"), "only");
+}
+
+}  // namespace
