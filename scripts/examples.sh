@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Install what is missing, build, and draw every example: each card deck of
 # examples/cards/ is run on the wave section of examples/data/ (packed into a
-# labelled record file with kestrel-rec), as PostScript rendered to PNG with
-# Ghostscript, in examples/out/NAME/. One more run writes an NCAR metafile
-# and lists its frames with med.
+# labelled record file with kestrel-rec) with NCAROUTPUT=PNG in
+# examples/out/NAME/, whose upright picture is copied to examples/out/NAME.png.
+# One more run writes an NCAR metafile and lists its frames with med.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,9 +19,9 @@ for deck in examples/cards/*.cards; do
   name=$(basename "$deck" .cards)
   dir=$out/$name
   rm -rf "$dir" && mkdir -p "$dir"
-  (cd "$dir" && NCAROUTPUT=PS "$build/kestrel" "$out/wave.rec" "$root/$deck" listing.txt)
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r60 \
-     -sOutputFile="$out/$name.png" "$dir/gmeta"
+  (cd "$dir" && NCAROUTPUT=PNG "$build/kestrel" "$out/wave.rec" "$root/$deck" listing.txt)
+  # One plot, one frame: the library names it gmeta.png.
+  cp "$dir/gmeta.png" "$out/$name.png"
   echo "$name: $out/$name.png"
 done
 
