@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "driver/command_line_help.h"
 #include "output/atomic_file.h"
 #include "output/file_format.h"
 #include "output/metafile_records.h"
@@ -31,7 +34,24 @@ const char* const kUsage =
     "usage: kestrel-pages count FILE\n"
     "       kestrel-pages merge OUT FILE...\n"
     "       kestrel-pages extract FILE N OUT\n"
-    "       kestrel-pages split FILE PREFIX\n";
+    "       kestrel-pages split FILE PREFIX\n"
+    "       kestrel-pages --help | --version\n";
+
+const std::string kHelp = std::string(kUsage) +
+    "\n"
+    "Counts, joins and takes apart KESTREL's graphics output (NCAR metafile,\n"
+    "PostScript, EPS, PDF; PNG and SVG count one frame a file).\n"
+    "\n"
+    "  count FILE          the pages (metafile frames) in FILE\n"
+    "  merge OUT FILE...   the FILEs, of one format, joined in the order given\n"
+    "                      as runs join them: PostScript pages renumbered,\n"
+    "                      metafile records spliced, PDF pages appended\n"
+    "  extract FILE N OUT  page N (from 1) of FILE as a file of its own\n"
+    "  split FILE PREFIX   every page as PREFIX.000001.ps (.ncgm, .eps, .pdf), ...\n"
+    "\n"
+    "Every input is checked first; OUT appears whole or not at all.\n"
+    "Exit status: 0; 1 for a missing, damaged or mixed input; 2 for a wrong\n"
+    "command line.\n";
 
 struct Failure {
   int status;
@@ -249,6 +269,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answer_help_or_version(argc, argv, "kestrel-pages", kHelp)) return 0;
   try {
     return run(argc, argv);
   } catch (const Failure& f) {
