@@ -329,7 +329,7 @@ TEST_P(ManyMachines, EightParallelRunsMergeAsOneDirectoryOfSerialRuns) {
   const std::string setenv =
       env ? "NCAROUTPUT=" + *env + " " : std::string("env -u NCAROUTPUT ");
   std::string out;
-  ASSERT_EQ(run_command("parallel -j 2 'mkdir -p part{} && cd part{} && " +
+  ASSERT_EQ(run_command("parallel --will-cite -j 2 'mkdir -p part{} && cd part{} && " +
                             setenv + kProgram +
                             " ../wave.rec ../deck{} listing' ::: 0 1 2 3 4 5 6 7",
                         out),
