@@ -44,16 +44,24 @@ void check_fill_codes(int first, int last) {
   }
 }
 
-// IPAT(first..first+6) as targets, first 1-based.
-void append_pattern_targets(Targets& t, int first) {
-  for (int k = 0; k < kPerCard; ++k)
-    t.push_back(into(fillcb.ipat[static_cast<std::size_t>(first - 1 + k)]));
+// IPAT(first..last) as targets, 1-based.
+void append_pattern_targets(Targets& t, int first, int last) {
+  for (int band = first; band <= last; ++band)
+    t.push_back(into(fillcb.ipat[static_cast<std::size_t>(band - 1)]));
+}
+
+// Cards 2 and 3 are read whole; the fourth holds IPAT(22..NPATS) only, so
+// text past IPAT(NPATS) is not read and the codes an earlier plot left in
+// IPAT(NPATS+1..28) stay for the band above the last limit.
+int last_band_of_card(int first) {
+  const int last = first + kPerCard - 1;
+  return last == kMaxBands ? std::min(last, fillcb.npats) : last;
 }
 
 void read_pattern_cards() {
   int npats = 0;
   Targets t = {into(whitfg), into(npats)};
-  append_pattern_targets(t, 1);
+  append_pattern_targets(t, 1, kPerCard);
   read_card_or_end(kPatternCard, t, kEndInPatterns);
   check_band_count(npats);
   fillcb.npats = npats;
@@ -61,9 +69,10 @@ void read_pattern_cards() {
 
   for (int first = kPerCard + 1; first <= fillcb.npats; first += kPerCard) {
     Targets more;
-    append_pattern_targets(more, first);
+    const int last = last_band_of_card(first);
+    append_pattern_targets(more, first, last);
     read_card_or_end(kMorePatternCard, more, kEndInPatterns);
-    check_fill_codes(first, first + kPerCard - 1);
+    check_fill_codes(first, last);
   }
 }
 

@@ -155,6 +155,21 @@ TEST_F(ShadingCardsTest, FillCodesPastTheBandCountAreNotLookedAt) {
   EXPECT_EQ(fillcb.ipat[8], 999);
 }
 
+// The fourth card holds IPAT(22..NPATS) only: what follows IPAT(NPATS) is
+// not read, and the codes an earlier plot left above NPATS stay (the band
+// above the last limit is filled with IPAT(NPATS+1)).
+TEST_F(ShadingCardsTest, FourthPatternCardReadsOnlyUpToNpats) {
+  for (int k = 23; k <= 28; ++k) fillcb.ipat[k - 1] = 100 + k - 1;
+  auto cards = pattern_cards(22);
+  cards[3] = std::string(15, ' ') + i5(150) + "  not read";
+  for (auto& c : level_cards(22)) cards.push_back(c);
+  deck(cards);
+  read_shading_cards();
+  EXPECT_EQ(fillcb.npats, 22);
+  EXPECT_EQ(fillcb.ipat[21], 150);
+  for (int k = 23; k <= 28; ++k) EXPECT_EQ(fillcb.ipat[k - 1], 100 + k - 1) << k;
+}
+
 TEST_F(ShadingCardsTest, EndOfDeckWithinTheCards) {
   struct EndCase {
     const char* what;
