@@ -201,6 +201,9 @@ void conls(float flow, float fhigh, float& finc, bool nozero,
            [[maybe_unused]] const Pppp& pppp, float& cmax, float& cmin) {
   const bool explicit_levels = arbi.nreq > 0;
   const int n = arbi.narb;
+  // The zero index belongs to the levels installed now: an earlier plot's
+  // would hide one of these, or name a level this plot does not have.
+  contyr.izero = -1;
   if (explicit_levels && (n < 1 || n > kMaxExplicitLevels))
     stop_bad_explicit_count(n);
 

@@ -161,15 +161,34 @@ TEST_F(ConlsTest, NegativeLevelsDashedAndZeroLevelFound) {
   EXPECT_EQ(contyr.izero, 5);
 }
 
-TEST_F(ConlsTest, ZeroLevelIgnoredWithoutNozeroAndKeptWhenAbsent) {
-  contyr.izero = 7;  // an earlier plot's
-  finc = 2.5f;
-  run(-10.0f, 10.0f, false);
-  EXPECT_EQ(contyr.izero, 7);
-  ncarg::recording::reset();
-  finc = 2.0f;
-  run(1.0f, 9.0f, true);  // no zero level
-  EXPECT_EQ(contyr.izero, 7);
+// Each call's zero index is its own: an earlier plot's is never carried
+// into a plot without a zero level (it would hide one of its levels or name
+// a level it does not have).
+TEST_F(ConlsTest, ZeroLevelIsFoundAfreshByEveryCall) {
+  struct Case {
+    const char* what;
+    float flow, fhigh, finc;
+    bool nozero;
+    int nreq;
+    int izero;
+  };
+  const Case cases[] = {
+      {"-50..50 by 1 with NOZERO", -50.0f, 50.0f, 1.0f, true, 0, 51},
+      {"10..50 by 10, no zero level", 10.0f, 50.0f, 10.0f, true, 0, -1},
+      {"a zero level without NOZERO", -10.0f, 10.0f, 2.5f, false, 0, -1},
+      {"explicit levels", 0.0f, 0.0f, 0.0f, true, 1, -1},
+      {"the table in force", 0.0f, 0.0f, 0.0f, true, 0, -1},
+  };
+  arbi.narb = 1;
+  arbi.arb[0] = 0.0f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    contyr.izero = 51;  // an earlier plot's
+    arbi.nreq = c.nreq;
+    finc = c.finc;
+    run(c.flow, c.fhigh, c.nozero);
+    EXPECT_EQ(contyr.izero, c.izero);
+  }
 }
 
 TEST_F(ConlsTest, TooManyLevelsClippedToDataAndSnapped) {
