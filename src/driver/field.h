@@ -41,7 +41,9 @@ void transpose_section(const float* g, float* f, int nt, int lx);
 // FLO, FHI, FINC and SCALE.
 void choose_automatic_scale(Card1& c1, const Section& s);
 
-// Every value times SCALE, the missing-point value included.
-void scale_section(const Section& s, float scale);
+// Every data value times SCALE. Missing points (1.0E38) stay missing, and a
+// value that is not finite after scaling becomes missing too; their count is
+// returned and, when not 0, written in one warning line on standard error.
+long scale_section(const Section& s, float scale);
 
 }  // namespace kestrel

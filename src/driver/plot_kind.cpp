@@ -1,4 +1,5 @@
 // The drawing stage of one plot, by KPLOT.
+#include "contour/special_value.h"
 #include "driver/plot.h"
 #include "driver/sequences.h"
 #include "graphics/ncarg.h"
@@ -6,8 +7,6 @@
 namespace kestrel {
 
 namespace {
-
-constexpr float kSpecialValue = 1.0e38f;  // a missing point
 
 void high_low_text(int ihl) {
   if (ihl == 0)

@@ -40,19 +40,16 @@ TEST(Precon2, ChoosesScaleIntervalAndLimits) {
   }
 }
 
-TEST(Precon2, SpecialValueTakesPartInTheRange) {
-  // A missing point (1.0E38) is the maximum: the scale follows it down to
-  // about 1e-35, and the ordinary values scale to nothing.
+TEST(Precon2, MissingPointsTakeNoPartInTheRange) {
+  // A missing point (1.0E38) once set the maximum, and the scale followed it
+  // down to about 1e-35.
   const std::vector<float> f = {0.0f, 1.0e38f, 20.0f, 50.0f};
-  EXPECT_EQ(amxx(f.data(), 2, 2), 1.0e38f);
+  EXPECT_EQ(amxx(f.data(), 2, 2), 50.0f);
   float flo, fhi, finc, scale;
   precon2(flo, fhi, finc, scale, f.data(), 2, 2, 10);
-  EXPECT_NEAR(scale / 1.0e-35f, 1.0f, 1e-5);
-  EXPECT_NEAR(finc, 100.0f, 1e-3);  // 1e37 scaled
+  EXPECT_FLOAT_EQ(scale, 100.0f);
+  EXPECT_EQ(fhi, 5000.0f);
   EXPECT_EQ(flo, 100.0f);
-  // 1e38 scaled lies just below 1000 in single precision.
-  EXPECT_EQ(fhi, 900.0f);
-  EXPECT_TRUE(std::isfinite(scale * 1.0e38f));
 }
 
 TEST(Extremes, ScanTheWholeBlockFromTheFirstValue) {
@@ -66,6 +63,16 @@ TEST(Extremes, ScanTheWholeBlockFromTheFirstValue) {
   EXPECT_EQ(amnx(f.data(), 3, -1), 3.0f);
   // Only the NI x NJ block is looked at.
   EXPECT_EQ(amxx(f.data(), 2, 1), 3.0f);
+}
+
+TEST(Extremes, LeaveMissingAndNonFiniteValuesOut) {
+  const float inf = INFINITY;
+  const std::vector<float> f = {1.0e38f, NAN, -inf, 2.0f, inf, -5.0f};
+  EXPECT_EQ(amxx(f.data(), 3, 2), 2.0f);
+  EXPECT_EQ(amnx(f.data(), 3, 2), -5.0f);
+  // No data value at all: 0.
+  EXPECT_EQ(amxx(f.data(), 3, 1), 0.0f);
+  EXPECT_EQ(amnx(f.data(), 3, 1), 0.0f);
 }
 
 struct FscalCase {

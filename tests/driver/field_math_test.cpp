@@ -34,6 +34,14 @@ TEST(Amean2, LargeSumsKeepTheirSmallTerms) {
   EXPECT_FLOAT_EQ(amean2(a.data(), 1001, 1, 0, 0), (1.0e8f + 1000.f) / 1001.f);
 }
 
+TEST(Means, LeaveMissingAndNonFiniteValuesOut) {
+  const std::vector<float> a = {2.f, 1.0e38f, NAN, 8.f, INFINITY, -INFINITY};
+  EXPECT_FLOAT_EQ(amean2(a.data(), 6, 1, 0, 0), 5.f);
+  EXPECT_FLOAT_EQ(gmean2(a.data(), 6, 1, 0, 0), 4.f);
+  EXPECT_EQ(amean2(a.data() + 1, 2, 1, 0, 0), 0.f);  // no data value
+  EXPECT_EQ(gmean2(a.data() + 1, 2, 1, 0, 0), 0.f);
+}
+
 TEST(Gmean2, GeometricMeanOverTheBlock) {
   const std::vector<float> a = {1.f, 100.f, 4.f, 9.f};  // 2 x 2
   EXPECT_FLOAT_EQ(gmean2(a.data(), 2, 2, 0, 0), std::sqrt(std::sqrt(3600.f)));

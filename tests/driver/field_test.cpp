@@ -169,13 +169,57 @@ TEST_F(FieldTest, NoMeansWhenTheCardGivesTheScale) {
   EXPECT_TRUE(listing().empty());
 }
 
-TEST_F(FieldTest, ScalingMultipliesTheMissingPointValueToo) {
+TEST_F(FieldTest, MissingPointsStayMissingThroughScaling) {
   data({{row_label(3), {1.0, 1.0e38, -3.0}}});
   Card1 c1 = scaled(2);
+  ::testing::internal::CaptureStderr();
   const Section s = prepare_field(c1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(s.f[0], 2.0f);
-  EXPECT_EQ(s.f[1], 2.0e38f);
+  EXPECT_EQ(s.f[1], 1.0e38f);
   EXPECT_EQ(s.f[2], -6.0f);
+}
+
+// Infinities that scaling makes, and NaNs in the records, become missing
+// points, counted in one warning line.
+TEST_F(FieldTest, ValuesNotFiniteAfterScalingBecomeMissing) {
+  const double nan = std::nan("");
+  // Density 0: 32-bit reals as they stand, NaNs included.
+  data({{row_label(4, 0), {1.0e37, -1.0e37, 5.0, nan}},
+        {row_label(4, 0), {-1.0e37, 1.0e37, nan, 1.0e38}}});
+  Card1 c1 = scaled(100);
+  ::testing::internal::CaptureStderr();
+  const Section s = prepare_field(c1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kestrel: 6 values not finite after scaling are taken as missing "
+            "(1.0E38)\n");
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    if (k == 4) {
+      EXPECT_EQ(s.f[k], 500.0f);  // F(1, 3)
+    } else {
+      EXPECT_EQ(s.f[k], 1.0e38f);
+    }
+  }
+}
+
+// Missing points and NaNs take no part in the means or in the automatic
+// scale: 1.0E38 is not the section's maximum.
+TEST_F(FieldTest, AutomaticScaleLeavesMissingPointsOut) {
+  data({{row_label(3, 0), {1.0, 1.0e38, 4.0}},
+        {row_label(3, 0), {std::nan(""), 2.0, 8.0}}});
+  Card1 c1 = scaled(0);
+  ::testing::internal::CaptureStderr();
+  const Section s = prepare_field(c1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kestrel: 1 values not finite after scaling are taken as missing "
+            "(1.0E38)\n");
+  EXPECT_EQ(listing(), (std::vector<std::string>{" ARITHMETIC MEAN   3.750    ",
+                                                 "  GEOMETRIC MEAN   2.828    "}));
+  EXPECT_FLOAT_EQ(c1.scale, 1000.0f);  // 8 to four digits
+  EXPECT_EQ(c1.fhi, 8000.0f);
+  EXPECT_EQ(s.f[2], 1.0e38f);  // F(1, 2), still missing
+  EXPECT_EQ(s.f[1], 1.0e38f);  // F(2, 1), the NaN
 }
 
 TEST_F(FieldTest, Pt33IsRecordThreePointThreeOrTheNearestThereIs) {
