@@ -46,6 +46,21 @@ void text_settings() {
   ncarg::pcseti("OL", 2);
 }
 
+// AUTOGRAPH refuses a grid window whose width-to-height ratio passes about
+// 1e7 either way ("LEFT/BOTTOM LABELS IMPROPERLY SPECIFIED"): the ratio is
+// kept within 1e4 either way, where the window is already a line.
+constexpr float kWidestRatio = 1.0e4f;
+
+float accepted_shape(float grid_shape) {
+  // A single point (NT = LX = 1) gives 0/0: take it as unbounded, like a
+  // single column, rather than handing AUTOGRAPH a NaN.
+  if (std::isnan(grid_shape)) return -0.f;
+  if (grid_shape == 0.f) return grid_shape;  // the shape of the grid area
+  if (grid_shape < -kWidestRatio) return -kWidestRatio;
+  if (grid_shape < 0.f && grid_shape > -1.f / kWidestRatio) return -1.f / kWidestRatio;
+  return grid_shape;
+}
+
 // ASPFLG from ASPECT as read; then the shape that makes grid cells square
 // when ASPECT asks for the default.
 int shape(Card1& c1, const Section& s) {
@@ -53,11 +68,7 @@ int shape(Card1& c1, const Section& s) {
   if (c1.aspect <= 0.f) {
     c1.aspect = static_cast<float>(s.lx - 1) / static_cast<float>(s.nt - 1);
   }
-  float grid_shape = -1.f / c1.aspect;
-  // A single point (NT = LX = 1) gives 0/0: take it as unbounded, like a
-  // single column, rather than handing AUTOGRAPH a NaN.
-  if (std::isnan(grid_shape)) grid_shape = -0.f;
-  ncarg::agsetf("GRID/SHAPE.", grid_shape);
+  ncarg::agsetf("GRID/SHAPE.", accepted_shape(-1.f / c1.aspect));
   return aspflg;
 }
 
