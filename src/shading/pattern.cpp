@@ -28,6 +28,28 @@ int band_of_area(const int* iarea, const int* igrp, int nids) {
   return ia;
 }
 
+// Outside the viewport or the grid some group gives -1.
+bool inside_everything(const int* iarea, int nids) {
+  for (int i = 0; i < nids; ++i)
+    if (iarea[i] < 0) return false;
+  return true;
+}
+
+// When no band edge crosses the grid, CONPACK knows no band for the grid's
+// inside and gives it 0. The whole field then lies in one band: the one
+// that holds the middle of its range (CONPACK's, from the last CPRECT).
+// Band i + 1 lies above level i, as CONPACK numbers the areas.
+int band_of_whole_field() {
+  const double zmn = ncarg::cpgetr("ZMN - Z Minimum Value");
+  const double zmx = ncarg::cpgetr("ZMX - Z Maximum Value");
+  const double middle = 0.5 * zmn + 0.5 * zmx;
+  const int levels = std::clamp(fillcb.npats, 0, static_cast<int>(fillcb.clev.size()));
+  int band = 1;
+  for (int i = 1; i <= levels; ++i)
+    if (fillcb.clev[static_cast<size_t>(i - 1)] < middle) band = i + 1;
+  return band;
+}
+
 int capped(long long wanted, int capacity) {
   return static_cast<int>(std::min<long long>(wanted, capacity));
 }
@@ -37,7 +59,8 @@ int capped(long long wanted, int capacity) {
 void pattern(float* xcra, float* ycra, int* ncra, int* iarea, int* igrp,
              int* nids) {
   if (*ncra <= 3 || *nids <= 0) return;
-  const int ia = band_of_area(iarea, igrp, *nids);
+  int ia = band_of_area(iarea, igrp, *nids);
+  if (ia == 0 && inside_everything(iarea, *nids)) ia = band_of_whole_field();
   // 0 and below belong to no band. Above the last band (NPATS + 1) the code
   // slot after the bands in use is taken; with 28 bands there is none.
   if (ia <= 0 || ia > static_cast<int>(fillcb.ipat.size())) return;

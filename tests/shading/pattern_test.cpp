@@ -52,11 +52,39 @@ TEST_F(PatternTest, LeavesAreasOfNoBandUnfilled) {
       {10, {}, {}},           // no identifiers
       {10, {1, 2}, {1, 2}},   // no contour-group entry
       {10, {-1}, {3}},        // outside the grid
-      {10, {0}, {3}},         // no band
+      {10, {0, -1}, {3, 4}},  // no band, outside the viewport
       {10, {1, -1}, {3, 3}},  // the last contour-group entry decides
   };
   for (const Area& a : ignored) scan(a);
   EXPECT_TRUE(calls().empty());
+}
+
+// No band edge crosses the grid: CONPACK gives its inside 0 (and 0 in the
+// viewport's group), and the band that holds the field's range is taken.
+TEST_F(PatternTest, GridWithoutABandEdgeTakesTheBandOfTheField) {
+  struct Case {
+    int npats;
+    float zmn, zmx;
+    int ici;  // the fill's colour index: the band's code
+  };
+  fillcb.clev[0] = -50.f;
+  fillcb.clev[1] = 50.f;  // CLEV(3) keeps 3e37
+  const Case cases[] = {
+      {3, 200.f, 300.f, 5},     // band 3
+      {3, -300.f, -200.f, 22},  // band 1
+      {3, 7.f, 7.f, 2},         // a constant field, band 2
+      {2, 200.f, 300.f, 5},     // above the last level: the next code slot
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zmn);
+    ncarg::recording::reset();
+    fillcb.npats = c.npats;
+    ncarg::recording::preset_cp_real("ZMN", c.zmn);
+    ncarg::recording::preset_cp_real("ZMX", c.zmx);
+    scan({10, {0, 0}, {3, 4}});
+    ASSERT_FALSE(calls().empty());
+    EXPECT_EQ(calls().back(), "SFSGFA(10,30,50," + std::to_string(c.ici) + ")");
+  }
 }
 
 TEST_F(PatternTest, FillsWithTheCodeOfTheLastContourGroupEntry) {
