@@ -6,6 +6,7 @@
 #include "contour/contyr.h"
 #include "driver/layout.h"
 #include "graphics/ncarg.h"
+#include "output/library_unit6.h"
 
 namespace kestrel {
 
@@ -24,8 +25,9 @@ void set_level(int i, float width, int use, const char* cll = kCll) {
 // bound to a file.
 void say_no_labels_line() {
   const std::string line = free_form({std::string_view("NO LABELS")}) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  std::FILE* out = standard_output();
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fflush(out);
 }
 
 }  // namespace

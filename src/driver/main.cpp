@@ -12,6 +12,7 @@
 #include "driver/plot.h"
 #include "driver/units.h"
 #include "output/library_stop_guard.h"
+#include "output/library_unit6.h"
 #include "output/pstart.h"
 #include "output/pxit.h"
 #include "records/host.h"
@@ -43,6 +44,7 @@ void start_run(int argc, char** argv) {
   check_host();
   note_command_line_files(argc, argv);
   bind_units(argc, argv);
+  share_unit6_with_library();
   units::rewind(kDataUnit);
   pstart();
   contyr.izero = -1;

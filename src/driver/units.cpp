@@ -30,6 +30,7 @@ struct Unit {
   bool owned = false;  // false for the standard streams: never fclose'd
   long lines = 0;
   LastOp last = LastOp::None;
+  void (*before_write)() = nullptr;  // another writer shares the file
 };
 
 std::array<Unit, kMaxUnit + 1> table;  // index = unit number; 0 unused
@@ -283,10 +284,18 @@ long line_number(int unit) { return slot(unit).lines; }
 
 void write_line(int unit, std::string_view line) {
   Unit& u = use(unit);
+  if (u.before_write) u.before_write();
   switch_to(u, LastOp::Write);
   std::fwrite(line.data(), 1, line.size(), u.fp);
   std::fputc('\n', u.fp);
+  if (u.before_write) std::fflush(u.fp);
 }
+
+void share_with(int unit, void (*before_write)()) {
+  use(unit).before_write = before_write;
+}
+
+int descriptor(int unit) { return ::fileno(use(unit).fp); }
 
 bool read_record(int unit, int32_t* words, int64_t& len) {
   return record(unit, len > 0 ? words : nullptr, len);

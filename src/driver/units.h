@@ -40,6 +40,13 @@ void close_all();
 // Write out buffered output of every unit, keeping them open.
 void flush_all();
 
+// Another writer shares `unit`'s file (the graphics library's own unit 6):
+// `before_write` is called before every line written on the unit, and each
+// line is written out at once, so that the two keep their lines in order.
+void share_with(int unit, void (*before_write)());
+// The descriptor of a unit's file, connecting the unit by default first.
+int descriptor(int unit);
+
 // The next line of a text unit, without its line end.
 Status read_line(int unit, std::string& line);
 // Lines read so far from a text unit (the number of the last line read).

@@ -24,7 +24,7 @@ void on_exit_during_run() {
   units::close_all();
   std::fputs(
       "kestrel: the graphics library stopped the run on a fatal error "
-      "(its message is on standard output); run aborted, nothing merged\n",
+      "(its message is in the listing); run aborted, nothing merged\n",
       stderr);
   std::_Exit(134);
 }
