@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Build the records fuzz target with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer: fuzz/build.sh [OUT_DIR] (default build-fuzz).
+# UndefinedBehaviorSanitizer, and the whole program with the same sanitizers
+# (kestrel_asan, run by fuzz/whole_program.py): fuzz/build.sh [OUT_DIR]
+# (default build-fuzz).
 # Without clang++ or libFuzzer it says so and builds nothing (exit 0), and
 # the replay test is skipped.
 set -euo pipefail
@@ -21,22 +23,28 @@ if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe" -o "$out/obj/probe" 2>/
   exit 0
 fi
 
+# One object per source, rebuilt when the source or any header is newer.
+# A file a target does not need may not build with clang; the links below
+# say whether anything needed is missing.
+object_of() {
+  local f=$1 o
+  o="$out/obj/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
+  if [[ ! -e "$o" || "$f" -nt "$o" || "$(find "$src/src" -name '*.h' -newer "$o" | head -1)" ]]; then
+    if ! "$cxx" "${flags[@]}" -c "$f" -o "$o"; then
+      echo "fuzz/build.sh: $f left out" >&2
+      rm -f "$o"
+      return 1
+    fi
+  fi
+  echo "$o"
+}
+
 # The record reader and what it stands on: an archive, so that only the
 # objects the target needs are linked.
 objs=()
 for f in "$src"/src/records/*.cpp "$src"/src/driver/*.cpp; do
   [[ $(basename "$f") == main.cpp ]] && continue
-  o="$out/obj/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
-  if [[ ! -e "$o" || "$f" -nt "$o" || "$(find "$src/src" -name '*.h' -newer "$o" | head -1)" ]]; then
-    # A file the reader does not need may not build with clang; the link
-    # below says whether anything needed is missing.
-    if ! "$cxx" "${flags[@]}" -c "$f" -o "$o"; then
-      echo "fuzz/build.sh: $f left out" >&2
-      rm -f "$o"
-      continue
-    fi
-  fi
-  objs+=("$o")
+  o=$(object_of "$f") && objs+=("$o")
 done
 rm -f "$out/libkestrel_fuzz.a" "$out/records_fuzzer"
 ar rcs "$out/libkestrel_fuzz.a" "${objs[@]}"
@@ -49,4 +57,26 @@ if "$cxx" "${flags[@]}" -fsanitize=fuzzer "$src/fuzz/records_fuzzer.cpp" \
 else
   cat "$out/records_fuzzer.failed" >&2
   echo "fuzz/build.sh: the records fuzz target did not link" >&2
+fi
+
+# The whole program under the sanitizers, over the real NCAR Graphics: the
+# remaining subsystems join the archive; the hooks are linked as an object so
+# that they win over the library's defaults.
+for f in "$src"/src/contour/*.cpp "$src"/src/shading/*.cpp "$src"/src/output/*.cpp \
+         "$src"/src/graphics/ncarg_library.cpp; do
+  o=$(object_of "$f") && objs+=("$o")
+done
+rm -f "$out/libkestrel_whole.a" "$out/kestrel_asan"
+ar rcs "$out/libkestrel_whole.a" "${objs[@]}"
+ncarg_dir=/usr/lib/$("$cxx" -print-multiarch)/ncarg
+if main_o=$(object_of "$src/src/driver/main.cpp") &&
+   hooks_o=$(object_of "$src/src/graphics/hooks.cpp") &&
+   "$cxx" -fsanitize=address,undefined "$main_o" "$hooks_o" "$out/libkestrel_whole.a" \
+     -L"$ncarg_dir" -lncarg -lncarg_gks -lncarg_c -lgfortran -lX11 -lXext -lcairo \
+     -lfontconfig -lfreetype -lpng -lz -lm -o "$out/kestrel_asan" 2> "$out/kestrel_asan.failed"; then
+  rm -f "$out/kestrel_asan.failed"
+  echo "built $out/kestrel_asan"
+else
+  cat "$out/kestrel_asan.failed" >&2 || true
+  echo "fuzz/build.sh: the sanitized program did not link" >&2
 fi
