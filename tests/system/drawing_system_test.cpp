@@ -115,12 +115,13 @@ class DrawingRun : public ::testing::Test {
   }
 
   // NT records of LX points, value f(j, i) at record j, point i (1-based).
+  // Density 0 keeps 32-bit reals as they stand, NaNs included.
   template <typename F>
-  void write_data(int nt, int lx, F f) {
+  void write_data(int nt, int lx, F f, int npack = 1) {
     std::vector<NumericRecord> records;
     for (int j = 1; j <= nt; ++j) {
       RecordLabel label{.kind = "GRID", .step = j, .name = "TEST", .lx = lx,
-                        .ly = 1, .npack = 1};
+                        .ly = 1, .npack = npack};
       std::vector<double> row;
       for (int i = 1; i <= lx; ++i) row.push_back(f(j, i));
       records.emplace_back(label, std::move(row));
@@ -169,11 +170,13 @@ class DrawingRun : public ::testing::Test {
   // The single page of a one-plot run, checked for a normal end.
   Picture one_page(const std::vector<std::string>& cards, const std::string& name) {
     EXPECT_EQ(run(cards), 0) << file("stderr.txt") << file("listing.txt");
-    // The library complains on standard output about any text it cannot
-    // draw (high/low labels included) and about its own errors.
-    const std::string out = file("stdout.txt");
-    EXPECT_EQ(out.find("PLCHHQ"), std::string::npos) << out;
-    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    // The library complains on its unit 6, the listing, about any text it
+    // cannot draw (high/low labels included) and about its own errors.
+    for (const char* name : {"stdout.txt", "listing.txt"}) {
+      const std::string out = file(name);
+      EXPECT_EQ(out.find("PLCHHQ"), std::string::npos) << out;
+      EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    }
     auto pages = render();
     EXPECT_EQ(pages.size(), 1u);
     if (pages.empty()) return {};
@@ -350,6 +353,151 @@ TEST_F(DrawingRun, MetafileRunIsReadByMed) {
   ASSERT_GT(p.width, 0);
   EXPECT_GT(count_pixels(p, {0, 0, p.width - 1, p.height - 1}, non_white), 500);
   EXPECT_FALSE(fs::exists(dir_.path() / "ct2.png"));
+}
+
+// ---- faults first seen in whole runs ---------------------------------------
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The index of the first line that holds `what`, or -1.
+int line_with(const std::vector<std::string>& lines, const std::string& what) {
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (lines[k].find(what) != std::string::npos) return static_cast<int>(k);
+  return -1;
+}
+
+// A field that no band edge crosses is shaded with the band that holds it:
+// CONPACK gives the grid's inside no band then, and it was left blank.
+TEST_F(DrawingRun, FieldInsideOneBandIsShadedWithThatBand) {
+  struct Case {
+    const char* name;
+    double base, rise;  // values base .. base + rise
+    std::vector<float> limits;
+    int code;  // of the band that holds the field
+  };
+  const Case cases[] = {
+      {"one-band-above-the-limits", 200, 100, {-50.f, 50.f}, 150},
+      {"one-band-below-the-limits", 200, 100, {400.f, 500.f}, 100},
+      {"one-band-between-the-limits", 200, 100, {100.f, 400.f}, 124},
+      {"one-band-constant-field", 250, 0, {-50.f, 50.f}, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_data(21, 15, [&](int j, int i) { return c.base + c.rise * (j + i - 2) / 34.0; });
+    Card1Fields c1{.flo = 0, .fhi = 1000, .finc = 100, .kplot = 2};
+    std::vector<std::string> deck = {card1(c1), card2("RECORD", 0, 0, "POINT", 0, 0),
+                                     "ONE BAND"};
+    for (const auto& s : shading({100, 124, 150}, c.limits)) deck.push_back(s);
+    const Picture p = one_page(deck, c.name);
+    const Box inside = middle(p, 60);
+    const Rgb want = code_colour(c.code);
+    EXPECT_GT(count_pixels(p, inside, [&](Rgb px) { return close_to(px, want); }),
+              (121 * 121) * 3 / 4);
+  }
+}
+
+// IZERO belongs to the plot that found it: a later KPLOT 1 plot with fewer
+// levels once had CONPACK stop the run ("SETTING CLU - PAI INCORRECT").
+TEST_F(DrawingRun, EachPlotLeavesOutItsOwnZeroLine) {
+  write_data(21, 15, field_slope);
+  const Card1Fields fine{.flo = -50, .fhi = 50, .finc = 1, .kplot = 1};
+  const Card1Fields coarse{.flo = 10, .fhi = 50, .finc = 10, .kplot = 1};
+  const std::string axes = card2("RECORD", 0, 0, "POINT", 0, 0);
+  ASSERT_EQ(run({card1(fine), axes, "FINE", card1(coarse), axes, "COARSE"}), 0)
+      << file("stderr.txt") << file("listing.txt");
+  EXPECT_EQ(render().size(), 2u);
+  EXPECT_EQ(file("listing.txt").find("ERROR"), std::string::npos) << file("listing.txt");
+}
+
+// A single row (LX = 1) with the default shape, and ASPECT far either way,
+// once gave AUTOGRAPH a shape it refuses ("LABELS IMPROPERLY SPECIFIED").
+TEST_F(DrawingRun, ShapesAutographRefusedOnceNowDraw) {
+  struct Case {
+    const char* name;
+    int nt, lx;
+    const char* aspect;  // columns 51-60
+  };
+  const Case cases[] = {
+      {"shape-single-row", 10, 1, "        0."},
+      {"shape-aspect-tiny", 21, 15, "    1.E-30"},
+      {"shape-aspect-huge", 21, 15, "     1.E30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_data(c.nt, c.lx, [](int j, int i) { return 10.0 * j + i; });
+    std::string first = card1(Card1Fields{.flo = 0, .fhi = 200, .finc = 20});
+    first.replace(50, 10, c.aspect);
+    one_page({first, card2("RECORD", 0, 0, "POINT", 0, 0), "SHAPE"}, c.name);
+  }
+}
+
+// Scaling that overflows, and NaNs in a record, give missing points and one
+// warning; a 1.0E38 point stays missing and out of the automatic scale.
+TEST_F(DrawingRun, ValuesNotFiniteAndMissingPointsStayOutOfTheDrawing) {
+  write_data(21, 15, [](int j, int i) { return (i + j) % 2 ? 1.0e37 : -1.0e37; });
+  Card1Fields c{.scale = 100, .flo = -100, .fhi = 100, .finc = 20};
+  const std::string axes = card2("RECORD", 0, 0, "POINT", 0, 0);
+  EXPECT_EQ(run({card1(c), axes, "CHECKERBOARD"}), 0) << file("listing.txt");
+  EXPECT_EQ(file("stderr.txt"),
+            "kestrel: 315 values not finite after scaling are taken as missing "
+            "(1.0E38)\n");
+
+  // Automatic scale over 1 .. 35 with one NaN and one 1.0E38 point.
+  write_data(21, 15, [](int j, int i) {
+    if (j == 5 && i == 5) return std::nan("");
+    if (j == 7 && i == 7) return 1.0e38;
+    return static_cast<double>(j + i - 1);
+  }, /*npack=*/0);
+  c = Card1Fields{.scale = 0};
+  EXPECT_EQ(run({card1(c), axes, "AUTOMATIC"}), 0) << file("listing.txt");
+  const std::string listing = file("listing.txt");
+  EXPECT_EQ(listing.find("NaN"), std::string::npos) << listing;
+  // Mean of j + i - 1 over the other 313 points (5648 / 313), all positive.
+  EXPECT_NE(listing.find(" ARITHMETIC MEAN   18.04    "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("  GEOMETRIC MEAN"), std::string::npos) << listing;
+  EXPECT_NE(file("stderr.txt").find("kestrel: 1 values not finite"), std::string::npos);
+}
+
+// The library's unit 6 is the listing: its messages stand among the
+// program's lines in the order they were written; "NO LABELS" alone goes
+// to the standard output on purpose.
+TEST_F(DrawingRun, LibraryMessagesStandInTheListingInOrder) {
+  write_data(21, 15, field_slope);
+  // An unpaired colon makes PLOTCHAR complain while the title is drawn,
+  // after the card echoes and before the record label's echo.
+  Card1Fields c{.flo = -100, .fhi = 100, .finc = 20, .kplot = 0, .iann = 5};
+  ASSERT_EQ(run({card1(c), card2("RECORD", 0, 0, "POINT", 0, 0), "TITLE: A COLON"}), 0)
+      << file("stderr.txt");
+  EXPECT_EQ(file("stdout.txt"), " NO LABELS\n");
+  const auto lines = lines_of(file("listing.txt"));
+  const int echo = line_with(lines, "TITLE: A COLON");
+  const int complaint = line_with(lines, "PLCHHQ");
+  const int label = line_with(lines, "    STEP  NAME LEVEL");
+  EXPECT_GE(echo, 0);
+  EXPECT_GT(complaint, echo) << file("listing.txt");
+  EXPECT_GT(label, complaint) << file("listing.txt");
+  EXPECT_EQ(line_with(lines, "NO LABELS"), -1);
+
+  // A workstation that cannot be opened: GKS's errors follow the echo of
+  // the command line.
+  fs::remove(dir_.path() / "listing.txt");
+  fs::create_directories(dir_.path() / "gmeta" / "in-the-way");
+  EXPECT_EQ(run({card1(c), card2("RECORD", 0, 0, "POINT", 0, 0), "NO WORKSTATION"}), 134);
+  EXPECT_EQ(file("stdout.txt"), "");
+  const auto failed = lines_of(file("listing.txt"));
+  ASSERT_GE(failed.size(), 2u) << file("listing.txt");
+  EXPECT_EQ(failed[0].substr(0, 4), " ** ");  // the command line's echo
+  EXPECT_EQ(failed[1], " GKS ERROR NUMBER  304 ISSUED FROM SUBROUTINE GOPWK :");
 }
 
 }  // namespace
