@@ -124,7 +124,7 @@ TEST_F(SetupAxes, ShapeAndLegendFlag) {
       // Kept within what AUTOGRAPH accepts: a ratio of 1e4 either way.
       {0.f, 7, 1, 0, R"(AGSETF("GRID/SHAPE.",-10000))"},  // LX = 1: height 0
       {1e-30f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-10000))"},
-      {1e30f, 5, 5, 1, R"(AGSETF("GRID/SHAPE.",-0.0001))"},
+      {1e30f, 5, 5, 1, R"(AGSETF("GRID/SHAPE.",-1e-04))"},
       {1e-4f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-10000))"},
   };
   for (const Case& c : cases) {

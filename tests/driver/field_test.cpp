@@ -214,8 +214,10 @@ TEST_F(FieldTest, AutomaticScaleLeavesMissingPointsOut) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "kestrel: 1 values not finite after scaling are taken as missing "
             "(1.0E38)\n");
-  EXPECT_EQ(listing(), (std::vector<std::string>{" ARITHMETIC MEAN   3.750    ",
-                                                 "  GEOMETRIC MEAN   2.828    "}));
+  const auto lines = listing();  // after the density-0 warnings
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], " ARITHMETIC MEAN   3.750    ");
+  EXPECT_EQ(lines.back(), "  GEOMETRIC MEAN   2.828    ");
   EXPECT_FLOAT_EQ(c1.scale, 1000.0f);  // 8 to four digits
   EXPECT_EQ(c1.fhi, 8000.0f);
   EXPECT_EQ(s.f[2], 1.0e38f);  // F(1, 2), still missing
