@@ -14,6 +14,10 @@ if [[ -z "$cxx" ]]; then echo "fuzz/build.sh: clang++ not found: skipped" >&2; e
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$src/src"
        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
 mkdir -p "$out/obj"
+# ccache, where installed, spares recompiling what an earlier build compiled
+# (every object is rebuilt when any header is newer).
+launcher=()
+if command -v ccache >/dev/null; then launcher=(ccache); fi
 
 # Probe for libFuzzer first, so that a clang without it is skipped cleanly.
 probe="$out/obj/probe.cpp"
@@ -30,7 +34,7 @@ object_of() {
   local f=$1 o
   o="$out/obj/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
   if [[ ! -e "$o" || "$f" -nt "$o" || "$(find "$src/src" -name '*.h' -newer "$o" | head -1)" ]]; then
-    if ! "$cxx" "${flags[@]}" -c "$f" -o "$o"; then
+    if ! "${launcher[@]}" "$cxx" "${flags[@]}" -c "$f" -o "$o"; then
       echo "fuzz/build.sh: $f left out" >&2
       rm -f "$o"
       return 1
