@@ -76,7 +76,7 @@ ncarg_dir=/usr/lib/$("$cxx" -print-multiarch)/ncarg
 if main_o=$(object_of "$src/src/driver/main.cpp") &&
    hooks_o=$(object_of "$src/src/graphics/hooks.cpp") &&
    "$cxx" -fsanitize=address,undefined "$main_o" "$hooks_o" "$out/libkestrel_whole.a" \
-     -L"$ncarg_dir" -lncarg -lncarg_gks -lncarg_c -lgfortran -lX11 -lXext -lcairo \
+     -L"$ncarg_dir" -lncarg -lncarg_gks -lncarg_c -lgfortran -lqpdf -lX11 -lXext -lcairo \
      -lfontconfig -lfreetype -lpng -lz -lm -o "$out/kestrel_asan" 2> "$out/kestrel_asan.failed"; then
   rm -f "$out/kestrel_asan.failed"
   echo "built $out/kestrel_asan"
