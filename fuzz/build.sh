@@ -34,11 +34,18 @@ object_of() {
   local f=$1 o
   o="$out/obj/$(basename "$(dirname "$f")")_$(basename "${f%.cpp}").o"
   if [[ ! -e "$o" || "$f" -nt "$o" || "$(find "$src/src" -name '*.h' -newer "$o" | head -1)" ]]; then
-    if ! "${launcher[@]}" "$cxx" "${flags[@]}" -c "$f" -o "$o"; then
-      echo "fuzz/build.sh: $f left out" >&2
-      rm -f "$o"
-      return 1
+    if ! "${launcher[@]}" "$cxx" "${flags[@]}" -c "$f" -o "$o" 2> "$o.log"; then
+      # clang cannot compile some system headers (qpdf's JSON.hh in C++20):
+      # such a file is compiled by the system compiler, without sanitizers.
+      if ! "${launcher[@]}" c++ -std=c++20 -O1 -g -I"$src/src" -c "$f" -o "$o"; then
+        cat "$o.log" >&2
+        echo "fuzz/build.sh: $f left out" >&2
+        rm -f "$o" "$o.log"
+        return 1
+      fi
+      echo "fuzz/build.sh: $f compiled by c++ without the sanitizers" >&2
     fi
+    rm -f "$o.log"
   fi
   echo "$o"
 }
