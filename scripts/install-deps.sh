@@ -10,6 +10,7 @@ packages=(
   libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   ghostscript
+  libnetcdf-dev netcdf-bin libeccodes-dev libeccodes-tools libncarg-data
   clang libclang-rt-14-dev
   mandoc groff
   libqpdf-dev qpdf poppler-utils libxml2-utils parallel

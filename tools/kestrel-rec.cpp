@@ -5,6 +5,8 @@
 //   kestrel-rec pack [--kind K] [--name N] [--level L] [--step S] [--khem H]
 //                    [--npack P] TEXT OUT
 //   kestrel-rec cards DECK
+//   kestrel-rec from-netcdf [options] FILE VAR OUT   (src/ingest/)
+//   kestrel-rec from-grib [options] FILE OUT
 //
 // list and dump read with the program's own reader (recget, recup2), so what
 // they show is what KESTREL sees. Exit status 0, 1 for a file that cannot be
@@ -28,8 +30,10 @@
 #include "driver/command_line_help.h"
 #include "driver/deck_check.h"
 #include "driver/units.h"
+#include "ingest/commands.h"
 #include "records/host.h"
 #include "records/label.h"
+#include "records/packing_range.h"
 #include "records/recget.h"
 #include "records/record_writer.h"
 #include "records/unpack.h"
@@ -65,11 +69,18 @@ const std::string kHelp = std::string(kUsage) +
     "    --khem H      KHEM (0)                --npack P   packing density, -32..32 (2)\n"
     "  cards DECK      every card of DECK, each field as KESTREL reads it, plot by\n"
     "                  plot, with warnings about what usually goes wrong\n"
+    "  from-netcdf FILE VAR OUT, from-grib FILE OUT\n"
+    "                  a netCDF variable or GRIB messages as a section of\n"
+    "                  records, with card 2 for it (options: man kestrel-rec)\n"
     "\n"
     "Exit status: 0; 1 for a file that cannot be read or written, or a malformed\n"
     "line; 2 for a wrong command line. cards: 0 for a clean deck, 1 for a deck\n"
     "with warnings, 2 for a deck on which KESTREL would end its run early.\n"
     "Manual: man kestrel-rec, man 5 kestrel-cards\n";
+
+std::string usage() {
+  return std::string(kUsage) + ingest::kFromNetcdfUsage + ingest::kFromGribUsage;
+}
 
 struct Failure {
   int status;
@@ -354,6 +365,7 @@ int pack(int argc, char** argv) {
     } catch (const std::invalid_argument& e) {
       fail(where + ": " + e.what());
     }
+    if (auto why = packing_wipe_out_text(values, l.npack)) fail(where + ": " + *why);
     records.emplace_back(l, std::move(values));
   }
   if (in.bad()) fail(o.text + ": cannot read");
@@ -366,7 +378,7 @@ int pack(int argc, char** argv) {
 }
 
 int run(int argc, char** argv) {
-  if (argc < 2) fail(kUsage, 2);
+  if (argc < 2) fail(usage(), 2);
   const std::string command = argv[1];
   if (command == "list" && argc == 3) return list(argv[2]);
   if (command == "dump" && (argc == 3 || argc == 4))
@@ -374,7 +386,9 @@ int run(int argc, char** argv) {
                                    : std::nullopt);
   if (command == "pack") return pack(argc, argv);
   if (command == "cards" && argc == 3) return check_deck_file(argv[2]);
-  fail(kUsage, 2);
+  if (command == "from-netcdf") return ingest::from_netcdf_command(argc, argv);
+  if (command == "from-grib") return ingest::from_grib_command(argc, argv);
+  fail(usage(), 2);
 }
 
 }  // namespace

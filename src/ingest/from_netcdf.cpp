@@ -1,0 +1,54 @@
+// kestrel-rec from-netcdf FILE VAR OUT: one netCDF variable as a section.
+#include "ingest/command_line.h"
+#include "ingest/commands.h"
+#include "ingest/ingest_error.h"
+#include "ingest/netcdf_field.h"
+#include "ingest/section_writer.h"
+
+namespace kestrel::ingest {
+
+const char* const kFromNetcdfUsage =
+    "       kestrel-rec from-netcdf [--x DIM] [--y DIM] [--at DIM=INDEX|VALUE]...\n"
+    "                        [--mean DIM]... [--missing fill=V|nearest] [--regrid N]\n"
+    "                        [--card2 FILE] [--kind K] [--name N] [--level L]\n"
+    "                        [--step S] [--npack P] FILE VAR OUT\n";
+
+namespace {
+
+void take_at(const std::string& value, NetcdfRequest& r) {
+  const auto eq = value.find('=');
+  if (eq == std::string::npos || eq == 0)
+    throw IngestError("kestrel-rec: --at takes DIM=INDEX or DIM=VALUE, not '" + value + "'", 2);
+  r.at.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+}
+
+}  // namespace
+
+int from_netcdf_command(int argc, char** argv) {
+  return run_converter([&](std::vector<std::string>& notices) {
+    NetcdfRequest r;
+    OutputOptions o;
+    const auto places = parse_command_line(
+        argc, argv, o,
+        [&](const std::string& a, const std::string& v) {
+          if (a == "--x") r.x_dim = v;
+          else if (a == "--y") r.y_dim = v;
+          else if (a == "--at") take_at(v, r);
+          else if (a == "--mean") r.mean.push_back(v);
+          else return false;
+          return true;
+        },
+        kFromNetcdfUsage);
+    if (places.size() != 3)
+      throw IngestError(std::string("kestrel-rec: from-netcdf needs FILE, VAR and OUT\nusage:") +
+                            (kFromNetcdfUsage + 6), 2);
+    r.file = places[0];
+    r.variable = places[1];
+    if (!o.name_given) o.label.name = r.variable;
+    NetcdfSection in = read_netcdf_section(r, notices);
+    write_section(std::move(in.section), o, {r.file + ": " + r.variable, in.marker}, places[2],
+                  notices);
+  });
+}
+
+}  // namespace kestrel::ingest

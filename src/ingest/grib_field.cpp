@@ -1,0 +1,315 @@
+#include "ingest/grib_field.h"
+
+#include <eccodes.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "ingest/axis_text.h"
+#include "ingest/ingest_error.h"
+
+namespace kestrel::ingest {
+
+namespace {
+
+long whole(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < 0)
+    throw IngestError("kestrel-rec: " + option + ": '" + text + "' is not an index from 0", 2);
+  return v;
+}
+
+double real(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(v))
+    throw IngestError("kestrel-rec: " + option + ": '" + text + "' is not a number", 2);
+  return v;
+}
+
+}  // namespace
+
+GribLine parse_along(const std::string& text) {
+  const auto eq = text.find('=');
+  const std::string key = text.substr(0, eq), value = eq == std::string::npos ? "" : text.substr(eq + 1);
+  const std::string option = "--along " + text;
+  if (key == "lon") return {GribLine::Kind::Meridian, real(option, value), 0};
+  if (key == "lat") return {GribLine::Kind::Parallel, real(option, value), 0};
+  if (key == "i") return {GribLine::Kind::Column, 0, whole(option, value)};
+  if (key == "j") return {GribLine::Kind::Row, 0, whole(option, value)};
+  throw IngestError("kestrel-rec: --along takes lon=X, lat=Y, i=N or j=N, not '" + text + "'", 2);
+}
+
+GribLine parse_mean(const std::string& text) {
+  if (text != "lon") throw IngestError("kestrel-rec: --mean takes lon for GRIB, not '" + text + "'", 2);
+  return {GribLine::Kind::ZonalMean, 0, 0};
+}
+
+namespace {
+
+using Handle = std::unique_ptr<codes_handle, decltype(&codes_handle_delete)>;
+
+std::string string_key(codes_handle* h, const char* key) {
+  char value[256] = {};
+  size_t len = sizeof value;
+  if (codes_get_string(h, key, value, &len) != CODES_SUCCESS) return "";
+  return value;
+}
+
+long long_key(codes_handle* h, const char* key, long otherwise = 0) {
+  long v = otherwise;
+  if (codes_get_long(h, key, &v) != CODES_SUCCESS) return otherwise;
+  return v;
+}
+
+std::vector<double> array_key(codes_handle* h, const char* key, const std::string& where) {
+  size_t n = 0;
+  if (codes_get_size(h, key, &n) != CODES_SUCCESS)
+    throw IngestError(where + ": cannot read its " + key);
+  std::vector<double> v(n);
+  if (codes_get_double_array(h, key, v.data(), &n) != CODES_SUCCESS)
+    throw IngestError(where + ": cannot read its " + key);
+  v.resize(n);
+  return v;
+}
+
+// One matching message: its place in the order and the values along the line.
+struct Line {
+  double order;
+  std::vector<double> values;
+  Axis along;
+};
+
+bool is_regular_latlon(const std::string& grid) {
+  return grid == "regular_ll" || grid == "regular_gg";
+}
+
+// The layout of the points of a grid ecCodes can iterate.
+struct Grid {
+  long ni, nj;
+  bool j_consecutive;
+  std::size_t point(long i, long j) const {
+    return static_cast<std::size_t>(j_consecutive ? i * nj + j : j * ni + i);
+  }
+};
+
+double lon_distance(double a, double b) {
+  const double d = std::fmod(std::fabs(a - b), 360.0);
+  return std::min(d, 360.0 - d);
+}
+
+class MessageReader {
+ public:
+  MessageReader(const GribRequest& r, std::vector<std::string>& notices) : r_(r), notices_(notices) {}
+
+  GribSection read() {
+    std::FILE* f = std::fopen(r_.file.c_str(), "rb");
+    if (!f) throw IngestError(r_.file + ": cannot open: " + std::strerror(errno));
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(f, &std::fclose);
+    GribSection out;
+    std::vector<Line> lines;
+    int count = 0;
+    for (;;) {
+      int err = 0;
+      Handle h(codes_handle_new_from_file(nullptr, f, PRODUCT_GRIB, &err), &codes_handle_delete);
+      if (!h) {
+        if (err != CODES_SUCCESS)
+          throw IngestError(r_.file + ": message " + std::to_string(count + 1) +
+                            " cannot be read: " + codes_get_error_message(err));
+        break;
+      }
+      ++count;
+      if (!matches(h.get())) continue;
+      if (lines.empty()) {
+        out.short_name = string_key(h.get(), "shortName");
+        out.level = long_key(h.get(), "level");
+        order_axis_ = order_axis(h.get());
+      }
+      lines.push_back(line(h.get(), count));
+    }
+    if (count == 0) throw IngestError(r_.file + ": holds no GRIB message");
+    if (lines.empty())
+      throw IngestError(r_.file + ": no message matches " + selection() + " (of " +
+                        std::to_string(count) + " messages)");
+    out.section = section(std::move(lines));
+    return out;
+  }
+
+ private:
+  const GribRequest& r_;
+  std::vector<std::string>& notices_;
+  Axis order_axis_;
+
+  std::string selection() const {
+    std::string s;
+    for (const auto& [k, v] : r_.where) s += (s.empty() ? "" : ",") + k + "=" + v;
+    return s.empty() ? "(every message)" : s;
+  }
+
+  bool matches(codes_handle* h) const {
+    for (const auto& [key, value] : r_.where)
+      if (string_key(h, key.c_str()) != value) return false;
+    return true;
+  }
+
+  Axis order_axis(codes_handle* h) const {
+    Axis a;
+    a.name = r_.order;
+    if (r_.order == "level") {
+      const std::string type = string_key(h, "typeOfLevel");
+      a.long_name = type == "isobaricInhPa" || type == "isobaricInPa" ? "Pressure" : type;
+      a.units = type == "isobaricInhPa" ? "hPa" : type == "isobaricInPa" ? "Pa" : "";
+      a.is_pressure = !a.units.empty();
+    } else if (r_.order == "step") {
+      a.long_name = "forecast step";
+      a.units = string_key(h, "stepUnits") == "1" ? "h" : string_key(h, "stepUnits");
+      a.is_time = true;
+    }
+    return a;
+  }
+
+  Line line(codes_handle* h, int number) {
+    const std::string where = r_.file + ": message " + std::to_string(number) + " (" +
+                              string_key(h, "shortName") + " at " +
+                              string_key(h, "typeOfLevel") + " " + string_key(h, "level") + ")";
+    double order = 0;
+    if (codes_get_double(h, r_.order.c_str(), &order) != CODES_SUCCESS)
+      throw IngestError(where + ": has no key " + r_.order + " to order by");
+    const std::string grid_type = string_key(h, "gridType");
+    const Grid g = grid(h, grid_type, where);
+    std::vector<double> values = array_key(h, "values", where);
+    if (values.size() != static_cast<std::size_t>(g.ni * g.nj))
+      throw IngestError(where + ": holds " + std::to_string(values.size()) + " values for a grid of " +
+                        std::to_string(g.ni) + " by " + std::to_string(g.nj));
+    if (long_key(h, "bitmapPresent")) {
+      double missing = 0;
+      codes_get_double(h, "missingValue", &missing);
+      for (double& v : values)
+        if (v == missing) v = NAN;
+    }
+    Line out{order, {}, {}};
+    const bool geographic = r_.line.kind == GribLine::Kind::Meridian ||
+                            r_.line.kind == GribLine::Kind::Parallel ||
+                            r_.line.kind == GribLine::Kind::ZonalMean;
+    if (geographic && !is_regular_latlon(grid_type))
+      throw IngestError(where + ": grid type " + grid_type +
+                        " has no meridians or parallels; take a grid column or row with "
+                        "--along i=N or --along j=N");
+    if (geographic) geographic_line(h, g, values, out, where);
+    else grid_line(g, values, out, where);
+    return out;
+  }
+
+  Grid grid(codes_handle* h, const std::string& type, const std::string& where) const {
+    if (type.rfind("reduced", 0) == 0 || type == "sh" || type.rfind("sh", 0) == 0)
+      throw IngestError(where + ": grid type " + type +
+                        " cannot be placed on a section (only regular grids, by row and column)");
+    Grid g{long_key(h, "Ni", -1), long_key(h, "Nj", -1), long_key(h, "jPointsAreConsecutive") != 0};
+    if (g.ni <= 0 || g.nj <= 0)
+      throw IngestError(where + ": grid type " + type +
+                        " is not a regular grid of rows and columns and cannot be placed on a section");
+    if (long_key(h, "alternativeRowScanning"))
+      throw IngestError(where + ": rows scanned in alternate directions are not supported");
+    return g;
+  }
+
+  void geographic_line(codes_handle* h, const Grid& g, const std::vector<double>& values,
+                       Line& out, const std::string& where) {
+    const std::vector<double> lats = array_key(h, "latitudes", where);
+    const std::vector<double> lons = array_key(h, "longitudes", where);
+    Axis lat_axis{"lat", "latitude", "degrees_north", {}, false, false};
+    for (long j = 0; j < g.nj; ++j) lat_axis.values.push_back(lats[g.point(0, j)]);
+    if (r_.line.kind == GribLine::Kind::Parallel) {
+      long best = 0;
+      for (long j = 1; j < g.nj; ++j)
+        if (std::fabs(lat_axis.values[j] - r_.line.coordinate) <
+            std::fabs(lat_axis.values[best] - r_.line.coordinate))
+          best = j;
+      out.along = {"lon", "longitude", "degrees_east", {}, false, false};
+      for (long i = 0; i < g.ni; ++i) {
+        out.along.values.push_back(lons[g.point(i, best)]);
+        out.values.push_back(values[g.point(i, best)]);
+      }
+      note_once("--along lat=" + number_text(r_.line.coordinate) + ": taking the parallel at " +
+                number_text(lat_axis.values[best]));
+      return;
+    }
+    out.along = lat_axis;
+    if (r_.line.kind == GribLine::Kind::Meridian) {
+      long best = 0;
+      for (long i = 1; i < g.ni; ++i)
+        if (lon_distance(lons[g.point(i, 0)], r_.line.coordinate) <
+            lon_distance(lons[g.point(best, 0)], r_.line.coordinate))
+          best = i;
+      for (long j = 0; j < g.nj; ++j) out.values.push_back(values[g.point(best, j)]);
+      note_once("--along lon=" + number_text(r_.line.coordinate) + ": taking the meridian at " +
+                number_text(lons[g.point(best, 0)]));
+      return;
+    }
+    for (long j = 0; j < g.nj; ++j) {  // the zonal mean of the valid points
+      double sum = 0;
+      long n = 0;
+      for (long i = 0; i < g.ni; ++i)
+        if (const double v = values[g.point(i, j)]; !std::isnan(v)) sum += v, ++n;
+      out.values.push_back(n ? sum / static_cast<double>(n) : NAN);
+    }
+  }
+
+  void grid_line(const Grid& g, const std::vector<double>& values, Line& out,
+                 const std::string& where) {
+    const bool column = r_.line.kind == GribLine::Kind::Column;
+    const long limit = column ? g.ni : g.nj;
+    if (r_.line.index >= limit)
+      throw IngestError(where + ": the grid has " + std::to_string(limit) + (column ? " columns" : " rows") +
+                        " (i from 0 to " + std::to_string(limit - 1) + ")");
+    out.along.name = column ? "j" : "i";
+    out.along.long_name = column ? "grid row j" : "grid column i";
+    const long n = column ? g.nj : g.ni;
+    for (long k = 0; k < n; ++k) {
+      out.along.values.push_back(static_cast<double>(k));
+      out.values.push_back(values[column ? g.point(r_.line.index, k) : g.point(k, r_.line.index)]);
+    }
+  }
+
+  void note_once(const std::string& text) {
+    if (std::find(notices_.begin(), notices_.end(), text) == notices_.end()) notices_.push_back(text);
+  }
+
+  Section section(std::vector<Line> lines) const {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.order < b.order; });
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      if (lines[k].order == lines[k - 1].order)
+        throw IngestError(r_.file + ": two messages matching " + selection() + " have " + r_.order +
+                          "=" + number_text(lines[k].order) + "; narrow the selection with --where");
+      if (lines[k].values.size() != lines[0].values.size())
+        throw IngestError(r_.file + ": the messages matching " + selection() +
+                          " lie on grids of different sizes");
+    }
+    Section s;
+    s.x = order_axis_;
+    s.y = lines[0].along;
+    for (const Line& l : lines) {
+      s.x.values.push_back(l.order);
+      s.values.insert(s.values.end(), l.values.begin(), l.values.end());
+    }
+    if (s.nx() < 2)
+      throw IngestError(r_.file + ": only one message matches " + selection() +
+                        "; a section needs 2 or more");
+    return s;
+  }
+};
+
+}  // namespace
+
+GribSection read_grib_section(const GribRequest& request, std::vector<std::string>& notices) {
+  return MessageReader(request, notices).read();
+}
+
+}  // namespace kestrel::ingest

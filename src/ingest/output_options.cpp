@@ -1,0 +1,39 @@
+#include "ingest/output_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "ingest/ingest_error.h"
+
+namespace kestrel::ingest {
+
+long long option_number(const std::string& option, const std::string& value,
+                        long long lo, long long hi) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi)
+    throw IngestError("kestrel-rec: " + option + " '" + value +
+                          "' is not a whole number from " + std::to_string(lo) + " to " +
+                          std::to_string(hi),
+                      2);
+  return v;
+}
+
+bool take_output_option(const std::string& option, const std::string& value,
+                        OutputOptions& o) {
+  auto int32 = [&] { return static_cast<int32_t>(option_number(option, value, INT32_MIN, INT32_MAX)); };
+  if (option == "--kind") o.label.kind = value;
+  else if (option == "--name") o.label.name = value, o.name_given = true;
+  else if (option == "--level") o.label.level = int32(), o.level_given = true;
+  else if (option == "--step") o.label.step = int32(), o.step_given = true;
+  else if (option == "--npack") o.label.npack = static_cast<int32_t>(option_number(option, value, -32, 32));
+  else if (option == "--card2") o.card2_path = value;
+  else if (option == "--missing") o.missing = parse_missing_rule(value);
+  else if (option == "--regrid") o.regrid = static_cast<std::size_t>(option_number(option, value, 2, 100000));
+  else return false;
+  return true;
+}
+
+}  // namespace kestrel::ingest

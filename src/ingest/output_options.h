@@ -1,0 +1,33 @@
+// The options both converters share: the record label (--kind, --name,
+// --level, --step, --npack, as for pack), --card2 FILE, --missing and
+// --regrid N.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "ingest/missing_values.h"
+#include "records/record_writer.h"
+
+namespace kestrel::ingest {
+
+struct OutputOptions {
+  RecordLabel label{.kind = "GRID", .step = 0, .name = "    ", .level = 0,
+                    .lx = 0, .ly = 1, .khem = 0, .npack = 2};
+  bool name_given = false, level_given = false, step_given = false;
+  std::optional<std::string> card2_path;  // standard output when absent
+  MissingRule missing;
+  std::optional<std::size_t> regrid;
+};
+
+// Takes `option` with its `value` when it is one of the shared options;
+// false when it is not. A bad value is an IngestError with status 2.
+bool take_output_option(const std::string& option, const std::string& value,
+                        OutputOptions& o);
+
+// A whole number for an option, within [lo, hi]; status 2 otherwise.
+long long option_number(const std::string& option, const std::string& value,
+                        long long lo, long long hi);
+
+}  // namespace kestrel::ingest

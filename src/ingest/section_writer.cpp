@@ -1,0 +1,140 @@
+#include "ingest/section_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "ingest/axis_order.h"
+#include "ingest/axis_spacing.h"
+#include "ingest/axis_text.h"
+#include "ingest/card2.h"
+#include "ingest/ingest_error.h"
+#include "ingest/missing_values.h"
+#include "records/packing_range.h"
+#include "records/record_writer.h"
+
+namespace kestrel::ingest {
+
+namespace {
+
+void settle_spacing(Section& s, const OutputOptions& o, std::vector<std::string>& notices) {
+  for (bool along_x : {true, false}) {
+    const Axis& a = along_x ? s.x : s.y;
+    const auto u = unevenness(a);
+    if (!u) continue;
+    notices.push_back(uneven_warning(a, *u));
+    if (!o.regrid) continue;
+    regrid(s, along_x, *o.regrid);
+    notices.push_back(a.name + " regridded to " + std::to_string(*o.regrid) +
+                      " even values from " + number_text(a.values.front()) + " to " +
+                      number_text(a.values.back()) +
+                      (a.is_pressure ? " in log-pressure" : ""));
+  }
+}
+
+int32_t record_step(const Section& s, const OutputOptions& o, std::size_t i) {
+  if (s.x.is_time && !o.step_given) {
+    const double t = std::round(s.x.values[i]);
+    if (t < INT32_MIN || t > INT32_MAX)
+      throw IngestError(s.x.name + ": the time " + number_text(s.x.values[i]) +
+                        " does not fit a record's STEP; give --step");
+    return static_cast<int32_t>(t);
+  }
+  const int64_t step = int64_t{o.label.step} + static_cast<int64_t>(i);
+  if (step > INT32_MAX) throw IngestError("the records' STEP passes 2147483647");
+  return static_cast<int32_t>(step);
+}
+
+// Values above binary32's range become infinities at densities 0 and 2..32.
+void check_binary32(const std::vector<double>& row, const std::string& where, int npack) {
+  if (std::abs(npack) == 1) return;
+  for (std::size_t j = 0; j < row.size(); ++j)
+    if (std::fabs(row[j]) > FLT_MAX)
+      throw IngestError(where + ", position " + std::to_string(j + 1) + ": the value " +
+                        number_text(row[j]) + " is beyond single precision; write at density 1");
+}
+
+std::vector<NumericRecord> records(const Section& s, const OutputOptions& o,
+                                   const std::string& source) {
+  std::vector<NumericRecord> out;
+  const std::size_t ny = s.ny();
+  if (ny > INT32_MAX) throw IngestError(source + ": too many values per record");
+  for (std::size_t i = 0; i < s.nx(); ++i) {
+    const std::string where = source + ": record " + std::to_string(i + 1);
+    std::vector<double> row(s.values.begin() + i * ny, s.values.begin() + (i + 1) * ny);
+    check_binary32(row, where, o.label.npack);
+    if (auto why = packing_wipe_out_text(row, o.label.npack))
+      throw IngestError(where + ", " + *why);
+    RecordLabel l = o.label;
+    l.step = record_step(s, o, i);
+    l.lx = static_cast<int32_t>(ny);
+    out.emplace_back(l, std::move(row));
+  }
+  return out;
+}
+
+// A scratch file beside `path`, removed unless it is renamed into place.
+struct Scratch {
+  std::string path, target;
+  explicit Scratch(const std::string& t) : target(t) {
+    std::string name = t + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw IngestError(t + ": cannot write: " + std::strerror(errno));
+    // mkstemp makes the file private; the output takes the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    path = name;
+  }
+  ~Scratch() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
+  void commit() {
+    if (std::rename(path.c_str(), target.c_str()) != 0)
+      throw IngestError(target + ": cannot write: " + std::strerror(errno));
+    path.clear();
+  }
+};
+
+void write_text(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  const bool ok = f && std::fputs(text.c_str(), f) >= 0;
+  if (!f || std::fclose(f) != 0 || !ok) throw IngestError(path + ": cannot write");
+}
+
+}  // namespace
+
+void write_section(Section s, const OutputOptions& o, const SectionSource& source,
+                   const std::string& out, std::vector<std::string>& notices) {
+  for (std::string& n : turn_decreasing_axes(s)) notices.push_back(std::move(n));
+  if (auto n = settle_missing(s, o.missing, source.name, source.marker)) notices.push_back(*n);
+  settle_spacing(s, o, notices);
+  const std::vector<NumericRecord> recs = records(s, o, source.name);
+  const std::string card = card2(s) + "\n";
+
+  Scratch data(out);
+  try {
+    write_record_file(data.path, recs);
+  } catch (const std::exception& e) {
+    throw IngestError(out + ": " + e.what());
+  }
+  if (o.card2_path) {
+    Scratch card_file(*o.card2_path);
+    write_text(card_file.path, card);
+    data.commit();
+    card_file.commit();
+  } else {
+    data.commit();
+    std::fputs(card.c_str(), stdout);
+  }
+}
+
+}  // namespace kestrel::ingest
