@@ -47,9 +47,11 @@ void text_settings() {
 }
 
 // AUTOGRAPH refuses a grid window whose width-to-height ratio passes about
-// 1e7 either way ("LEFT/BOTTOM LABELS IMPROPERLY SPECIFIED"): the ratio is
-// kept within 1e4 either way, where the window is already a line.
-constexpr float kWidestRatio = 1.0e4f;
+// 1e7 either way ("LEFT/BOTTOM LABELS IMPROPERLY SPECIFIED"), and AREAS
+// failed on a window of 1e-4 ("ERROR 10 IN ARPRAM - ALGORITHM FAILURE",
+// found by the fuzzer): the ratio is kept within 1e3 either way, where the
+// window is already a line.
+constexpr float kWidestRatio = 1.0e3f;
 
 float accepted_shape(float grid_shape) {
   // A single point (NT = LX = 1) gives 0/0: take it as unbounded, like a

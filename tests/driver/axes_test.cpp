@@ -121,11 +121,11 @@ TEST_F(SetupAxes, ShapeAndLegendFlag) {
       {0.79f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-1.2658228))"},
       {0.f, 1, 7, 0, R"(AGSETF("GRID/SHAPE.",-0))"},  // unbounded ratio
       {0.f, 1, 1, 0, R"(AGSETF("GRID/SHAPE.",-0))"},  // a single point
-      // Kept within what AUTOGRAPH accepts: a ratio of 1e4 either way.
-      {0.f, 7, 1, 0, R"(AGSETF("GRID/SHAPE.",-10000))"},  // LX = 1: height 0
-      {1e-30f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-10000))"},
-      {1e30f, 5, 5, 1, R"(AGSETF("GRID/SHAPE.",-1e-04))"},
-      {1e-4f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-10000))"},
+      // Kept within what AUTOGRAPH and AREAS accept: 1e3 either way.
+      {0.f, 7, 1, 0, R"(AGSETF("GRID/SHAPE.",-1000))"},  // LX = 1: height 0
+      {1e-30f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-1000))"},
+      {1e30f, 5, 5, 1, R"(AGSETF("GRID/SHAPE.",-0.001))"},
+      {1e-4f, 5, 5, 0, R"(AGSETF("GRID/SHAPE.",-1000))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.aspect);
