@@ -34,3 +34,26 @@ echo "metafile: $dir/gmeta"
 
 # The chart of every fill code, docs/fill-codes.png.
 bash scripts/fill-chart.sh
+
+# The gallery (docs/gallery.md): real model output from Debian's
+# libncarg-data, converted with kestrel-rec from-netcdf and from-grib, drawn
+# with the decks of examples/gallery/, whose second line is replaced by the
+# card 2 the converter writes; the pictures go to docs/gallery-NAME.png.
+ncarg=/usr/share/ncarg/data
+gallery() {  # NAME, then the converter's command line without OUT
+  local name=$1 dir=$out/gallery/$1
+  shift
+  rm -rf "$dir" && mkdir -p "$dir"
+  "$build/kestrel-rec" "$@" --card2 "$dir/card2" "$dir/data.rec" 2>"$dir/notices.txt"
+  local deck=examples/gallery/$name.cards
+  { sed -n 1p "$deck"; cat "$dir/card2"; sed -n '3,$p' "$deck"; } >"$dir/deck.cards"
+  (cd "$dir" && NCAROUTPUT=PNG "$build/kestrel" data.rec deck.cards listing.txt)
+  cp "$dir/gmeta.png" "docs/gallery-$name.png"
+  echo "gallery $name: docs/gallery-$name.png"
+}
+gallery zonal-wind from-netcdf --regrid 15 --at time=0 --mean lon --x lat \
+  "$ncarg/cdf/nc4uvt.nc" U
+gallery velocity-potential from-netcdf --missing nearest --x time \
+  "$ncarg/cdf/chi200_ud_smooth.nc" CHI
+gallery lambert-temperature from-grib --where shortName=t,typeOfLevel=isobaricInhPa \
+  --along j=32 "$ncarg/grb/fh.0012_tl.press_gr.awp211.grb2"
