@@ -82,6 +82,23 @@ void cplbdr(float* z, float* rwrk, int* iwrk);
 void arinam(int* iam, int lam);
 void arscam(int* iam, float* xcs, float* ycs, int mcs, int* iai, int* iag,
             int mai, AreaFill fill);
+// ARPRAM(IAM, 0, 0, 0): the preprocessing ARSCAM and ARDRLN otherwise do
+// themselves on first use.
+void arpram(int* iam);
+// ARMVAM(IAM, IAN, LAN): the area map moved into a larger (or smaller) array.
+void armvam(int* iam, int* ian, int lan);
+
+// Error recovery (SETER)
+// ENTSR(IROLD, IRNEW): returns IROLD (1 recovery mode on, 2 off).
+int entsr(int irnew);
+// RETSR(IROLD): with an error still pending when recovery mode ends, the
+// library prints it and stops the run.
+void retsr(int irold);
+// NERRO(NERR): the number of the pending error, 0 when none.
+int nerro();
+// SEMESS(0): the pending error's message, trailing blanks removed.
+std::string semess();
+void errof();
 
 // SOFTFILL
 void sfseti(std::string_view name, int value);

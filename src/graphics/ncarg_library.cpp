@@ -49,6 +49,14 @@ void cpdrpl_(float*, float*, int*, int*, int*, int*);
 void cplbdr_(float*, float*, int*);
 void arinam_(int*, int*);
 void arscam_(int*, float*, float*, int*, int*, int*, int*, ncarg::AreaFill);
+void arpram_(int*, int*, int*, int*);
+void armvam_(int*, int*, int*);
+void entsr_(int*, int*);
+void retsr_(int*);
+int nerro_(int*);  // INTEGER FUNCTION NERRO(NERR)
+void errof_();
+// CHARACTER*113 FUNCTION SEMESS(ITRIM): the result and its length come first.
+void semess_(char*, size_t, int*);
 void sfseti_(const char*, int*, size_t);
 void sfsetr_(const char*, float*, size_t);
 void sfsetp_(const int*);
@@ -180,6 +188,33 @@ void arscam(int* iam, float* xcs, float* ycs, int mcs, int* iai, int* iag,
             int mai, AreaFill fill) {
   arscam_(iam, xcs, ycs, &mcs, iai, iag, &mai, fill);
 }
+void arpram(int* iam) {
+  int zero = 0;
+  arpram_(iam, &zero, &zero, &zero);
+}
+
+void armvam(int* iam, int* ian, int lan) { armvam_(iam, ian, &lan); }
+
+int entsr(int irnew) {
+  int irold = 0;
+  entsr_(&irold, &irnew);
+  return irold;
+}
+void retsr(int irold) { retsr_(&irold); }
+int nerro() {
+  int nerr = 0;
+  nerro_(&nerr);
+  return nerr;
+}
+std::string semess() {
+  char text[113];
+  int itrim = 0;
+  semess_(text, sizeof text, &itrim);
+  std::string s(text, sizeof text);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+void errof() { errof_(); }
 
 void sfseti(std::string_view name, int value) {
   sfseti_(name.data(), &value, name.size());

@@ -1,6 +1,7 @@
 // The recording implementation of the graphics binding (see recording.h).
 #include <array>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct State {
   SetState set_state{0, 1, 0, 1, 0, 1, 0, 1, 1};
   float line_width = 1.0f;
   int gks_state = 3;  // what GQOPS answers: a workstation active
+  std::deque<std::string> pending_errors;  // SETER messages still to come
 };
 
 State& state() {
@@ -122,6 +124,9 @@ void preset_ag_window(float left, float right, float bottom, float top) {
 }
 void preset_getset(const SetState& s) { state().set_state = s; }
 void preset_gks_state(int s) { state().gks_state = s; }
+void preset_pending_error(std::string_view message) {
+  state().pending_errors.emplace_back(message);
+}
 
 }  // namespace recording
 
@@ -272,7 +277,44 @@ void cplbam(float*, float*, int*, int*) { record("CPLBAM"); }
 void cpcldm_cpdrpl(float*, float*, int*, int*) { record("CPCLDM_CPDRPL"); }
 void cplbdr(float*, float*, int*) { record("CPLBDR"); }
 
-void arinam(int*, int lam) { record("ARINAM", lam); }
+void arinam(int* iam, int lam) {
+  record("ARINAM", lam);
+  // The header AREAS writes: the length, and the last words used at the
+  // start (27) and the end of the array.
+  if (iam != nullptr && lam > 27) {
+    iam[0] = lam;
+    iam[4] = 27;
+    iam[5] = lam;
+  }
+}
+void arpram(int*) { record("ARPRAM"); }
+void armvam(int* iam, int* ian, int lan) {
+  record("ARMVAM", lan);
+  if (iam != nullptr && ian != nullptr && lan > 27) {
+    ian[0] = lan;
+    ian[4] = iam[4];
+    ian[5] = lan - (iam[0] - iam[5]);
+  }
+}
+
+int entsr(int irnew) {
+  record("ENTSR", irnew);
+  return 2;
+}
+void retsr(int irold) { record("RETSR", irold); }
+int nerro() {
+  record("NERRO");
+  return state().pending_errors.empty() ? 0 : 1;
+}
+std::string semess() {
+  record("SEMESS");
+  return state().pending_errors.empty() ? std::string()
+                                         : state().pending_errors.front();
+}
+void errof() {
+  record("ERROF");
+  if (!state().pending_errors.empty()) state().pending_errors.pop_front();
+}
 void arscam(int*, float*, float*, int mcs, int*, int*, int mai, AreaFill) {
   record("ARSCAM", mcs, mai);
 }

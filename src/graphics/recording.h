@@ -38,6 +38,9 @@ void preset_ag_window(float left, float right, float bottom, float top);
 void preset_getset(const SetState& s);
 // What GQOPS answers; 3 (a workstation active) unless preset.
 void preset_gks_state(int state);
+// Queue a library error: NERRO answers 1 and SEMESS the message until
+// ERROF clears it; then the next queued one, if any.
+void preset_pending_error(std::string_view message);
 
 // The shortest text that reads back as the same float ("0.002", "1e+38").
 std::string real_text(float v);
