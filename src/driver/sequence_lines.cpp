@@ -1,5 +1,6 @@
 #include "contour/conls.h"
 #include "contour/contdf.h"
+#include "driver/area_map_retry.h"
 #include "driver/level_extremes.h"
 #include "driver/level_settings.h"
 #include "driver/pppp.h"
@@ -11,18 +12,30 @@ namespace kestrel {
 
 void line_sequence(Card1& c1, const Section& s) {
   read_explicit_levels(/*shaded=*/false);
-  ncarg::arinam(kst_area.data(), kLama);
+  size_work_arrays(s.nt, s.lx);
+  ncarg::arinam(kst_area.data(), kst_area.size());
   contdf(pppp);
   conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp, level_extremes.cmax,
         level_extremes.cmin);
-  ncarg::cprect(s.f, s.nt, s.nt, s.lx, RWRK.data(), kLrwk, IWRK.data(), kLiwk);
+  ncarg::cprect(s.f, s.nt, s.nt, s.lx, RWRK.data(), RWRK.size(), IWRK.data(),
+                IWRK.size());
   level_settings(pppp, c1.nozero, /*say_no_labels=*/true);
-  // Lines and label boxes into the area map, lines drawn where no label
-  // box lies, then the labels.
-  ncarg::cpclam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
-  ncarg::cplbam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
+  // Only the label boxes go into the area map. With the lines in it too,
+  // AREAS cuts every line where it meets the edges of the others, the dash
+  // pattern starts again on each piece (negative levels drew solid), and
+  // the map overflows on fine grids.
+  mask_of_label_boxes(s);
   ncarg::cpcldm_cpdrpl(s.f, RWRK.data(), IWRK.data(), kst_area.data());
   ncarg::cplbdr(s.f, RWRK.data(), IWRK.data());
+}
+
+void mask_of_label_boxes(const Section& s) {
+  until_the_map_holds([&] {
+    ncarg::cplbam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
+    // Preprocessed here, where an overflow can still be retried, and not
+    // inside CPCLDM once drawing has begun.
+    if (ncarg::nerro() == 0) ncarg::arpram(kst_area.data());
+  });
 }
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include "contour/conls.h"
 #include "contour/contdf.h"
+#include "driver/area_map_retry.h"
 #include "driver/level_extremes.h"
 #include "driver/level_settings.h"
 #include "driver/pppp.h"
@@ -35,13 +36,15 @@ void shaded_sequence(Card1& c1, const Section& s, int aspflg) {
   read_explicit_levels(/*shaded=*/true);
 
   // The bands: the fill levels are those contdf installs from fillcb.
-  ncarg::arinam(kst_area.data(), kLama);
+  size_work_arrays(s.nt, s.lx);
+  ncarg::arinam(kst_area.data(), kst_area.size());
   contdf(pppp);
-  ncarg::cprect(s.f, s.nt, s.nt, s.lx, RWRK.data(), kLrwk, IWRK.data(), kLiwk);
-  ncarg::cpclam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
+  ncarg::cprect(s.f, s.nt, s.nt, s.lx, RWRK.data(), RWRK.size(), IWRK.data(),
+                IWRK.size());
+  band_edges_into_map(s);
   ncarg::gslwsc(1.f);
-  ncarg::arscam(kst_area.data(), XWRK.data(), YWRK.data(), kLxyw, IAREA.data(),
-                IGRP.data(), kLids, &pattern);
+  ncarg::arscam(kst_area.data(), XWRK.data(), YWRK.data(), XWRK.size(),
+                IAREA.data(), IGRP.data(), kLids, &pattern);
 
   ncarg::cpseti("LBC", 0);  // label boxes in the background colour
   if (kinds.lpatrn) {
@@ -52,14 +55,30 @@ void shaded_sequence(Card1& c1, const Section& s, int aspflg) {
   if (pppp(5)) kst_legend(aspflg, kinds.lcolor, kinds.lpatrn);
   ncarg::gslwsc(1.5f);
 
-  // The contour lines over the fill take the levels conls chooses now; the
-  // area map keeps the band edges.
+  // The contour lines over the fill take the levels conls chooses now,
+  // masked by a fresh map of their label boxes alone: over the band edges
+  // AREAS would cut them at every vertex and their dashes would not hold.
   conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp, level_extremes.cmax,
         level_extremes.cmin);
   level_settings(pppp, c1.nozero, /*say_no_labels=*/false);
-  ncarg::cplbam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
+  ncarg::arinam(kst_area.data(), kst_area.size());
+  mask_of_label_boxes(s);
   ncarg::cpcldm_cpdrpl(s.f, RWRK.data(), IWRK.data(), kst_area.data());
   ncarg::cplbdr(s.f, RWRK.data(), IWRK.data());
+}
+
+void band_edges_into_map(const Section& s) {
+  // ARSCAM's own work (the lines it joins holes with, the points it adds)
+  // takes room beyond the edges: kept free here, where a retry draws
+  // nothing twice.
+  constexpr double kScanRoom = 1.0;
+  until_the_map_holds(
+      [&] {
+        ncarg::cpclam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
+        if (ncarg::nerro() == 0) ncarg::arpram(kst_area.data());
+      },
+      kScanRoom);
+  size_scan_arrays();
 }
 
 }  // namespace kestrel

@@ -1,27 +1,73 @@
-// The static work space of the contour and shading sequence, sized for the
-// largest plot and reused by every plot.
+// The work space of the contour and shading sequence: CONPACK's real and
+// integer work arrays, the area map, and the space ARSCAM hands to the fill
+// callback. Each plot sizes them for its section (work_sizes), and the area
+// map grows when AREAS finds it full (area_map_retry.h). New space is left
+// unwritten, so that only the pages the library uses take memory.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <utility>
 
 namespace kestrel {
 
+// The smallest sizes, those every plot gets at least.
 constexpr int kLrwk = 15000;       // RWRK
 constexpr int kLiwk = 7000;        // IWRK
 constexpr int kLxyw = 15000;       // XWRK, YWRK
 constexpr int kLids = 5;           // IAREA, IGRP
 constexpr int kLama = 2000000;     // kst_area
 
-extern std::array<float, kLrwk> RWRK;
-extern std::array<int, kLiwk> IWRK;
-extern std::array<float, kLxyw> XWRK;
-extern std::array<float, kLxyw> YWRK;
+// An array handed to the library. Resizing forgets the contents.
+template <class T>
+class WorkArray {
+ public:
+  explicit WorkArray(int n) { resize(n); }
+  void resize(int n) {
+    if (n == n_) return;
+    p_.reset();
+    p_.reset(new T[static_cast<std::size_t>(n)]);  // left unwritten
+    n_ = n;
+  }
+  // Swap in a new array of n elements, unwritten, and hand back the old.
+  std::unique_ptr<T[]> replace(int n) {
+    std::unique_ptr<T[]> old = std::move(p_);
+    p_.reset(new T[static_cast<std::size_t>(n)]);
+    n_ = n;
+    return old;
+  }
+  T* data() { return p_.get(); }
+  int size() const { return n_; }
+
+ private:
+  std::unique_ptr<T[]> p_;
+  int n_ = 0;
+};
+
+// What a section of nt x lx points is given before drawing starts.
+struct WorkSizes {
+  int lrwk, liwk, lama;
+};
+WorkSizes work_sizes(int nt, int lx);
+// Resize RWRK, IWRK and kst_area to work_sizes(nt, lx).
+void size_work_arrays(int nt, int lx);
+// The next size of an area map found too small; 0 when it cannot grow.
+int larger_area_map(int lama);
+// Size XWRK and YWRK for the largest area the map in kst_area can hand
+// to ARSCAM: every point in the map on its boundary.
+void size_scan_arrays();
+
+extern WorkArray<float> RWRK;
+extern WorkArray<int> IWRK;
+extern WorkArray<float> XWRK;
+extern WorkArray<float> YWRK;
 extern std::array<int, kLids> IAREA;
 extern std::array<int, kLids> IGRP;
 // 28 hue, saturation, value triples handed to dfclrs; never filled: the
 // negative band count the sequence passes tells dfclrs not to read it.
 extern std::array<float, 3 * 28> HSVV;
 // The area map of every plot that contours.
-extern std::array<int, kLama> kst_area;
+extern WorkArray<int> kst_area;
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "driver/pppp.h"
 #include "driver/sequences.h"
 #include "driver/units.h"
+#include "driver/work_arrays.h"
 #include "graphics/recording.h"
 #include "shading/fillcb.h"
 
@@ -105,21 +107,75 @@ class Sequence : public ::testing::Test {
   Card1 c1;
 };
 
+// The area map of the line plot holds the label boxes alone: CPLBAM and
+// the preprocessing in recovery mode (an overflow grows the map), no
+// CPCLAM, then the lines drawn around the boxes.
+const std::vector<std::string> kLabelBoxMask = {
+    "ENTSR(1)", "CPLBAM", "NERRO", "ARPRAM", "NERRO", "RETSR(2)",
+    "CPCLDM_CPDRPL", "CPLBDR"};
+
 TEST_F(Sequence, LinesInOrder) {
   ListingFile listing;
   c1.kplot = 0;
   draw_plot_kind(c1, s, 0);
   const auto& calls = rec::calls();
-  EXPECT_TRUE(in_order(
-      calls, {R"(CPSETC("HLT","H:B:$ZDV$:E:'L:B:$ZDV$:E:"))",
-              R"(CPSETR("SPV",1e+38))", "ARINAM(2000000)", kContdf, kConls,
-              "CPRECT(11,11,21,15000,7000)", kNcl, "CPCLAM", "CPLBAM",
-              "CPCLDM_CPDRPL", "CPLBDR"}));
+  std::vector<std::string> order = {
+      R"(CPSETC("HLT","H:B:$ZDV$:E:'L:B:$ZDV$:E:"))", R"(CPSETR("SPV",1e+38))",
+      "ARINAM(2000000)", kContdf, kConls, "CPRECT(11,11,21,15000,7000)", kNcl};
+  order.insert(order.end(), kLabelBoxMask.begin(), kLabelBoxMask.end());
+  EXPECT_TRUE(in_order(calls, order));
   EXPECT_EQ(calls.back(), "CPLBDR()");
+  EXPECT_FALSE(has_call(calls, "CPCLAM"));
   EXPECT_FALSE(has_call(calls, "ARSCAM"));
   EXPECT_FALSE(has_call(calls, kLegend));
   EXPECT_FLOAT_EQ(level_extremes.cmin, -20.f);
   EXPECT_FLOAT_EQ(level_extremes.cmax, 20.f);
+}
+
+// An overflow of the area map: the map doubles, is set up again and takes
+// the edges again, until they fit; nothing is drawn in between.
+TEST_F(Sequence, FullAreaMapGrowsAndTheEdgesGoInAgain) {
+  ListingFile listing;
+  c1.kplot = 0;
+  rec::preset_pending_error("CPLBAM/AREDAM - AREA-MAP ARRAY OVERFLOW");
+  rec::preset_pending_error("ARPRAM - AREA-MAP ARRAY OVERFLOW");
+  draw_plot_kind(c1, s, 0);
+  const auto& calls = rec::calls();
+  EXPECT_TRUE(in_order(calls, {"ARINAM(2000000)", "ENTSR(1)", "CPLBAM",
+                               "SEMESS", "ERROF", "ARINAM(4000000)", "CPLBAM",
+                               "ERROF", "ARINAM(8000000)", "CPLBAM", "ARPRAM",
+                               "RETSR(2)", "CPCLDM_CPDRPL"}));
+  EXPECT_EQ(find_call(calls, "ARINAM(16000000)"), -1);
+  EXPECT_EQ(find_call(calls, "CPCLDM_CPDRPL"), find_call(calls, "RETSR(2)") + 1);
+}
+
+// Any other library error stays pending: leaving recovery mode reports it.
+TEST_F(Sequence, OtherLibraryErrorsAreNotRetried) {
+  ListingFile listing;
+  c1.kplot = 0;
+  rec::preset_pending_error("ARPRAM - ALGORITHM FAILURE");
+  draw_plot_kind(c1, s, 0);
+  const auto& calls = rec::calls();
+  EXPECT_EQ(find_call(calls, "ARINAM", find_call(calls, "ARINAM") + 1), -1);
+  EXPECT_FALSE(has_call(calls, "ERROF"));
+  EXPECT_TRUE(in_order(calls, {"CPLBAM", "SEMESS", "RETSR(2)"}));
+}
+
+// Work space follows the section: a 1000 x 500 section gets more than the
+// smallest sizes, in the calls that hand them to the library.
+TEST(WorkSizes, GrowWithTheSection) {
+  const WorkSizes small = work_sizes(11, 21);
+  EXPECT_EQ(small.lrwk, kLrwk);
+  EXPECT_EQ(small.liwk, kLiwk);
+  EXPECT_EQ(small.lama, kLama);
+  const WorkSizes large = work_sizes(1000, 500);
+  EXPECT_GE(large.liwk, 1000 * 500);  // a mark per grid cell at most
+  EXPECT_GT(large.lrwk, kLrwk);
+  const WorkSizes largest = work_sizes(6000, 3088);
+  EXPECT_GE(largest.liwk, 6000 * 3088);
+  EXPECT_GT(largest.lama, large.lama);
+  EXPECT_EQ(larger_area_map(kLama), 2 * kLama);
+  EXPECT_EQ(larger_area_map(INT_MAX - 1), 0);
 }
 
 TEST_F(Sequence, ZeroLineLeftOut) {
@@ -129,12 +185,12 @@ TEST_F(Sequence, ZeroLineLeftOut) {
   draw_plot_kind(c1, s, 0);
   EXPECT_EQ(contyr.izero, 3);  // levels -20, -10, 0, 10, 20
   const auto& calls = rec::calls();
-  const int cldm = find_call(calls, "CPCLAM");
-  ASSERT_GE(cldm, 3);
-  EXPECT_EQ(calls[static_cast<std::size_t>(cldm - 3)],
+  const int mask = find_call(calls, "ENTSR(1)");
+  ASSERT_GE(mask, 3);
+  EXPECT_EQ(calls[static_cast<std::size_t>(mask - 3)],
             R"(CPSETI("PAI - PARAMETER ARRAY INDEX",3))");
-  EXPECT_EQ(calls[static_cast<std::size_t>(cldm - 2)], R"(CPSETI("CLU",0))");
-  EXPECT_EQ(calls[static_cast<std::size_t>(cldm - 1)], R"(CPSETR("CLL",0))");
+  EXPECT_EQ(calls[static_cast<std::size_t>(mask - 2)], R"(CPSETI("CLU",0))");
+  EXPECT_EQ(calls[static_cast<std::size_t>(mask - 1)], R"(CPSETR("CLL",0))");
 }
 
 TEST_F(Sequence, HighLowTextByTheFoldedSelector) {
@@ -191,7 +247,10 @@ TEST_P(Shaded, InOrderWithTheBandKinds) {
   std::vector<std::string> order = {"ARINAM(2000000)",
                                     kContdf,
                                     "CPRECT(11,11,21,15000,7000)",
+                                    "ENTSR(1)",
                                     "CPCLAM",
+                                    "ARPRAM",
+                                    "RETSR(2)",
                                     "GSLWSC(1)",
                                     "ARSCAM(15000,5)",
                                     R"(CPSETI("LBC",0))"};
@@ -201,13 +260,17 @@ TEST_P(Shaded, InOrderWithTheBandKinds) {
     order.push_back(R"(CPSETI("HLB",2))");
   }
   for (const char* rest : {"LBLBAR(", "GSLWSC(1.5)", kConls.c_str(),
-                           kNcl.c_str(), "CPLBAM", "CPCLDM_CPDRPL", "CPLBDR"})
+                           kNcl.c_str(), "ARINAM(2000000)"})
     order.push_back(rest);
+  order.insert(order.end(), kLabelBoxMask.begin(), kLabelBoxMask.end());
   EXPECT_TRUE(in_order(calls, order));
   EXPECT_EQ(has_call(calls, R"(CPSETI("LLB",2))"), c.lpatrn);
   EXPECT_EQ(has_call(calls, R"(CPSETI("HLB",2))"), c.lpatrn);
-  // The area map keeps the band edges: CPCLAM only once.
+  // The band edges go into the map once; the lines over the fill are
+  // masked by a fresh map of label boxes.
   EXPECT_EQ(find_call(calls, "CPCLAM", find_call(calls, "CPCLAM") + 1), -1);
+  EXPECT_GT(find_call(calls, "ARINAM", find_call(calls, "ARSCAM")),
+            find_call(calls, kConls));
   EXPECT_EQ(calls.back(), "CPLBDR()");
   // The legend's fill path follows the kinds: LABELBAR fills colour-only
   // bars itself (type 0), others through lbfill (type 2).
