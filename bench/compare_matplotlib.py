@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Helpers of compare_matplotlib.sh.
 
-  compare_matplotlib.py make DIR NT LX   the section as a labelled record
-                                         file, its card decks and a .npy copy
+  compare_matplotlib.py make DIR NT LX [KIND]
+                                         the section as a labelled record
+                                         file, its card decks and a .npy copy;
+                                         KIND smooth (default), dense or noisy
   compare_matplotlib.py lines DIR        matplotlib: contour lines + labels
   compare_matplotlib.py shaded DIR       matplotlib: contourf + contour +
                                          colour bar
@@ -19,12 +21,21 @@ SHADING_LIMITS = [-800, -600, -400, -200, 0, 200, 400, 600, 800]  # 10 bands
 SHADING_CODES = [100 + 3 * k for k in range(10)]  # hues 0, 30, ..., 270
 
 
-def field(nt, lx):
-    """A smooth section with highs and lows, values within about +-1000."""
+# Waves across the section: (records, points, diagonal) for each kind.
+WAVES = {"smooth": (3, 2, 5), "dense": (30, 20, 50), "noisy": (3, 2, 5)}
+
+
+def field(nt, lx, kind="smooth"):
+    """A section with highs and lows, values within about +-1000: smooth,
+    dense (ten times the waves) or noisy (smooth with +-5 % uniform noise)."""
+    wj, wi, wd = WAVES[kind]
     j = np.arange(nt, dtype=np.float64)[:, None]  # record (horizontal)
     i = np.arange(lx, dtype=np.float64)[None, :]  # point (vertical)
-    return (600.0 * np.sin(2 * np.pi * j / nt * 3) * np.cos(2 * np.pi * i / lx * 2)
-            + 300.0 * np.cos(2 * np.pi * (j / nt + i / lx) * 5))
+    f = (600.0 * np.sin(2 * np.pi * j / nt * wj) * np.cos(2 * np.pi * i / lx * wi)
+         + 300.0 * np.cos(2 * np.pi * (j / nt + i / lx) * wd))
+    if kind == "noisy":
+        f += np.random.default_rng(12345).uniform(-45.0, 45.0, f.shape)
+    return f
 
 
 def framed(body):
@@ -63,8 +74,8 @@ def shading_cards():
     return cards
 
 
-def make(d, nt, lx):
-    f = field(nt, lx)
+def make(d, nt, lx, kind="smooth"):
+    f = field(nt, lx, kind)
     write_records(f"{d}/section.rec", f)
     np.save(f"{d}/section.npy", f.astype(np.float32))
     flo, fhi, finc = LEVELS_LINES
@@ -113,7 +124,8 @@ def shaded(d):
 if __name__ == "__main__":
     cmd, d = sys.argv[1], sys.argv[2]
     if cmd == "make":
-        make(d, int(sys.argv[3]), int(sys.argv[4]))
+        make(d, int(sys.argv[3]), int(sys.argv[4]),
+             sys.argv[5] if len(sys.argv) > 5 else "smooth")
     elif cmd == "lines":
         lines(d)
     elif cmd == "shaded":

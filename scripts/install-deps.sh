@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   ghostscript
   libnetcdf-dev netcdf-bin libeccodes-dev libeccodes-tools libncarg-data
+  python3-matplotlib time  # bench/: the matplotlib comparison, peak memory
   clang libclang-rt-14-dev
   mandoc groff
   libqpdf-dev qpdf poppler-utils libxml2-utils parallel
