@@ -6,4 +6,6 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 build=${KESTREL_BUILD_DIR:-build}
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+# The run on a store-sized section (label "large", minutes) is left to
+# `ctest -L large`.
+ctest --output-on-failure -j "$(nproc)" -LE large
