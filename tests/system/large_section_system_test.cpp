@@ -104,9 +104,13 @@ class LargeSection : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0) << messages;
     // CONPACK's "CPGIWS/CPGRWS ... WORDS REQUESTED" means a part of the
-    // picture was left out; AREAS' overflow ends the run.
-    for (const char* warning : {"WORDS REQUESTED", "OVERFLOW", "ERROR", "TOO SMALL"})
-      EXPECT_EQ(messages.find(warning), std::string::npos) << messages;
+    // picture was left out; AREAS' overflow ends the run. The library's
+    // messages reach the listing.
+    const std::string listing = testing::slurp(dir_.path() / "listing.txt");
+    for (const char* warning : {"WORDS REQUESTED", "OVERFLOW", "TOO SMALL"})
+      EXPECT_EQ((messages + listing).find(warning), std::string::npos)
+          << messages << listing;
+    EXPECT_EQ(messages.find("ERROR"), std::string::npos) << messages;
     const std::string merged = testing::slurp(dir_.path() / "aaasput");
     int n = 0;
     for (std::size_t at = 0; (at = merged.find("%%Page:", at)) != std::string::npos; ++at)
