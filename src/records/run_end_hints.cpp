@@ -158,18 +158,22 @@ void note_command_line_files(int argc, const char* const* argv) {
 
 std::string end_hints(std::string_view routine, int status) {
   Facts f = gather_facts();
-  std::string out;
-  if (const StatusRow* row = ending_row(routine, status))
-    out += as_lines(fill(row->hint, f));
+  std::string told;
+  bool blank_trailing = false;
   for (const StatusRow& row : status_table()) {
-    if (row.when == When::Ended || row.when == When::CardReadError) continue;
-    if (!matches(row, routine, status)) continue;
-    if (row.when == When::CreatedEmpty)
-      out += created_empty_hints(row, f);
-    else if (holds(row, status, f))
-      out += as_lines(fill(row.hint, f));
+    if (row.when == When::Ended || row.when == When::CardReadError ||
+        row.when == When::UnpackError || !matches(row, routine, status))
+      continue;
+    if (row.when == When::CreatedEmpty) {
+      told += created_empty_hints(row, f);
+    } else if (holds(row, status, f)) {
+      told += as_lines(fill(row.hint, f));
+      blank_trailing = blank_trailing || row.when == When::BlankTrailingCards;
+    }
   }
-  return out;
+  // Blank lines at the end say better why the deck ended at card 2 or 3.
+  const StatusRow* row = ending_row(routine, status);
+  return (row && !blank_trailing ? as_lines(fill(row->hint, f)) : "") + told;
 }
 
 namespace {

@@ -89,7 +89,7 @@ std::vector<Case> cases() {
       {"deck ends at card 2", good_data, {kCard1}, kArgs, "KESTREL", -2, 134,
        {"hint: the card deck cards ends after card 1 (line 1)"}},
       {"blank trailing line", good_data, plus(kPlot, {""}), kArgs, "KESTREL", -2, 134,
-       {"ends after card 1 (line 4)", "hint: the deck ends in blank lines (from line 4)"}},
+       {"hint: the deck ends in blank lines (from line 4)"}},
       {"deck ends at card 3", good_data, {kCard1, kCard2}, kArgs, "KESTREL", -3, 134,
        {"card 3, the plot title, is"}},
       {"too many levels", good_data,
@@ -156,6 +156,10 @@ TEST(Hints, EachEndOfARunIsExplainedOnStandardErrorOnly) {
     }
     EXPECT_EQ(listing.find("hint"), std::string::npos) << listing;
     for (const std::string& h : k.hints) EXPECT_NE(r.err.find(h), std::string::npos) << r.err;
+    // Blank lines at the end take the place of the plain -2 hint.
+    if (std::string_view(k.what) == "blank trailing line") {
+      EXPECT_EQ(r.err.find("every plot needs"), std::string::npos) << r.err;
+    }
     if (k.hints.empty()) {
       EXPECT_EQ(r.err.find("hint"), std::string::npos) << r.err;
     }
