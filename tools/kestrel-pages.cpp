@@ -51,7 +51,8 @@ const std::string kHelp = std::string(kUsage) +
     "\n"
     "Every input is checked first; OUT appears whole or not at all.\n"
     "Exit status: 0; 1 for a missing, damaged or mixed input; 2 for a wrong\n"
-    "command line.\n";
+    "command line.\n"
+    "Manual: man kestrel-pages\n";
 
 struct Failure {
   int status;

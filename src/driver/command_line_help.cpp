@@ -38,7 +38,8 @@ const std::string_view kKestrelUsage =
     "A hint on standard error says what ended the run and what to check.\n"
     "Check a card deck with: kestrel-rec cards CARDS\n"
     "Join the output of runs in many directories with: kestrel-pages merge\n"
-    "Manual: man kestrel, man 5 kestrel-cards (the card deck), man kestrel-rec\n";
+    "Manual: man kestrel, man 5 kestrel-cards (the card deck), man kestrel-rec,\n"
+    "man kestrel-pages\n";
 
 bool answer_help_or_version(int argc, const char* const* argv,
                             std::string_view program, std::string_view usage) {

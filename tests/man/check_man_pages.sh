@@ -26,7 +26,10 @@ options() { grep -oE -- '--[a-z]+|\b[a-z]+=' | sort -u; }
 # --help, and in the SYNOPSIS of the page.
 commands() { grep -oE -- "$1 [a-z]+" | sort -u; }
 
-for tool in kestrel kestrel-rec; do
+# The program and every tool built from tools/ have a page of their own.
+tools=(kestrel)
+for t in "$src"/tools/*.cpp; do tools+=("$(basename "$t" .cpp)"); done
+for tool in "${tools[@]}"; do
   page=$src/docs/man/$tool.1
   [ -f "$page" ] || { fail "no page for $tool"; continue; }
   help=$("$bin/$tool" --help) || fail "$tool --help"
