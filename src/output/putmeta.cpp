@@ -1,147 +1,202 @@
 // putmeta: the run's pages appended to the accumulated output "aaasput".
+//
+// All or nothing: "aaasput" is either left as it was or holds the old pages
+// and every page of the run. The file is changed in place under an
+// advisory lock, with the bytes it overwrites kept in a journal until the
+// merge is through (output/merge_journal.h).
 #include "output/putmeta.h"
 
-#include <sys/types.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
 #include <string>
 
 #include "output/accumulated_outputs.h"
-#include "output/dsc_lines.h"
+#include "output/file_lock.h"
+#include "output/merge_journal.h"
 #include "output/merge_new_kinds.h"
+#include "output/merge_report.h"
 #include "output/output_kind.h"
+#include "output/splice.h"
 #include "records/xit.h"
 
 namespace kestrel {
 namespace {
 
+namespace report = merge_report;
+
 constexpr const char* kNew = "gmeta";
 constexpr const char* kAccumulated = "aaasput";
-constexpr int kFailed = 255;
-// An NCAR binary metafile is a sequence of records of this size; its first
-// record opens the metafile and its last one closes it.
-constexpr std::size_t kRecord = 1440;
-constexpr std::size_t kChunk = 4096;
+constexpr const char* kJournal = "aaasput.journal";
+constexpr int kOk = 0;
 
-int report(const char* format, const char* name) {
-  std::fprintf(stderr, format, name);
-  return kFailed;
-}
-int cannot_open(const char* name) {
-  return report("Could not open '%s' file\n", name);
-}
-int cannot_position(const char* name) {
-  return report("Should abort - fseek error on %s.\n", name);
-}
-int cannot_read(const char* name) {
-  return report("Could not read '%s' file\n", name);
-}
-int cannot_write(const char* name) {
-  return report("Could not write '%s' file\n", name);
+// A descriptor closed when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A stream on a second descriptor of an open file, closed when it goes out
+// of scope; closing it leaves the file's lock alone.
+class Stream {
+ public:
+  Stream(int fd, const char* mode) {
+    const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (d >= 0 && (fp_ = ::fdopen(d, mode)) == nullptr) ::close(d);
+  }
+  ~Stream() {
+    if (fp_) std::fclose(fp_);
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  std::FILE* get() const { return fp_; }
+  // Writes out what is buffered and closes; false when that failed.
+  bool close() {
+    std::FILE* f = fp_;
+    fp_ = nullptr;
+    const bool flushed = std::fflush(f) == 0;
+    return std::fclose(f) == 0 && flushed;
+  }
+
+ private:
+  std::FILE* fp_ = nullptr;
+};
+
+// Opens `name` and accepts only a regular file: a device or a pipe would
+// make the merge read or write without end. A file that is created follows
+// a symbolic link to a file not yet there, as any open for writing does.
+int open_regular(const char* name, int flags, int& status) {
+  const int fd = ::open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    status = report::cannot_open(name);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    status = report::not_regular(name);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  status = kOk;
+  return fd;
 }
 
-// "aaasput" for reading and update without truncation, created when it
-// does not exist. An existing file that cannot be opened for update is
-// never created afresh, which would empty it.
-std::FILE* open_accumulated() {
-  std::FILE* f = std::fopen(kAccumulated, "r+b");
-  if (f == nullptr) f = std::fopen(kAccumulated, "w+bx");
-  return f;
+std::unique_ptr<Splice> splice_of(OutputKind kind) {
+  return kind == OutputKind::PostScript ? postscript_splice()
+                                        : metafile_splice();
 }
 
-// Copy the rest of "gmeta" in chunks, to its end.
-int copy_rest(std::FILE* gmeta, std::FILE* acc) {
-  char buf[kChunk];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, gmeta)) > 0)
-    if (std::fwrite(buf, 1, n, acc) != n) return cannot_write(kAccumulated);
-  if (std::ferror(gmeta)) return cannot_read(kNew);
-  return 0;
+// A merge that was cut short is undone first.
+int finish_earlier_merge(int acc) {
+  if (recover_unfinished(kJournal, acc) == Recovery::Failed)
+    return report::cannot_restore(kAccumulated, kJournal);
+  return kOk;
+}
+
+// Writes the run's pages from `resume` on. After a failure the old bytes
+// go back at once; if even that fails, the journal stays for the next run.
+int write_pages(Splice& splice, std::FILE* gmeta, int acc, off_t resume) {
+  MergeJournal journal;
+  if (!journal_of(acc, resume, journal)) return report::cannot_read(kAccumulated);
+  if (!save_journal(kJournal, journal)) return report::cannot_write(kJournal);
+  Stream out(acc, "r+b");
+  if (out.get() == nullptr || fseeko(out.get(), resume, SEEK_SET) != 0)
+    return report::cannot_position(kAccumulated);
+  int status = splice.put(gmeta, out.get());
+  if (!out.close() && status == kOk) status = report::cannot_write(kAccumulated);
+  if (status == kOk && ::fsync(acc) != 0)
+    status = report::cannot_write(kAccumulated);
+  if (status != kOk) {
+    if (restore_from(acc, journal)) drop_journal(kJournal);
+    return status;
+  }
+  if (!drop_journal(kJournal)) {
+    // A journal left behind would undo this merge: undo it now instead.
+    if (restore_from(acc, journal)) drop_journal(kJournal);
+    return report::cannot_write(kJournal);
+  }
+  return kOk;
+}
+
+int merge_locked(OutputKind kind, std::FILE* gmeta, int acc) {
+  if (int s = finish_earlier_merge(acc); s != kOk) return s;
+  std::unique_ptr<Splice> splice = splice_of(kind);
+  if (!splice->complete(gmeta)) {
+    return std::ferror(gmeta) ? report::cannot_read(kNew)
+                              : report::incomplete(kNew);
+  }
+  if (fseeko(gmeta, 0, SEEK_SET) != 0) return report::cannot_position(kNew);
+  off_t resume = 0;
+  {
+    Stream in(acc, "rb");
+    if (in.get() == nullptr) return report::cannot_read(kAccumulated);
+    if (int s = splice->plan(in.get(), resume); s != kOk) return s;
+  }
+  return write_pages(*splice, gmeta, acc, resume);
+}
+
+// The joining of two open files, without journal or lock (kestrel-pages).
+int merge_streams(Splice& splice, std::FILE* gmeta, std::FILE* acc) {
+  off_t resume = 0;
+  if (int s = splice.plan(acc, resume); s != kOk) return s;
+  if (fseeko(acc, resume, SEEK_SET) != 0)
+    return report::cannot_position(kAccumulated);
+  return splice.put(gmeta, acc);
 }
 
 }  // namespace
 
-// The old metafile loses its closing record and the new one its opening
-// record, which joins the two into one metafile. An accumulated file
-// shorter than a record is kept whole and the new metafile goes behind it.
 int merge_metafile(std::FILE* gmeta, std::FILE* acc) {
-  char record[kRecord];
-  if (fseeko(acc, 0, SEEK_SET) != 0) return cannot_position(kAccumulated);
-  std::size_t n = std::fread(record, 1, kRecord, acc);
-  if (std::ferror(acc)) return cannot_read(kAccumulated);
-  if (n == kRecord) {
-    if (fseeko(acc, -static_cast<off_t>(kRecord), SEEK_END) != 0)
-      return cannot_position(kAccumulated);
-    std::fread(record, 1, kRecord, gmeta);
-    if (std::ferror(gmeta)) return cannot_read(kNew);
-  } else if (fseeko(acc, 0, SEEK_END) != 0) {
-    return cannot_position(kAccumulated);
-  }
-  return copy_rest(gmeta, acc);
+  return merge_streams(*metafile_splice(), gmeta, acc);
 }
 
-namespace {
-// One piece of a "gmeta" line, renumbered, dropped or copied.
-bool put_piece(const char* piece, long long& count, std::FILE* acc) {
-  if (dsc::begins(piece, dsc::kPage)) {
-    ++count;
-    return std::fprintf(acc, "%s %lld %lld\n", "%%Page:", count, count) >= 0;
-  }
-  if (dsc::begins(piece, dsc::kTrailer)) return true;
-  return std::fputs(piece, acc) != EOF;
-}
-
-}  // namespace
-
-// The new document's body goes in place of the old final lines, its pages
-// numbered on from the old count, and one final count closes the chain.
 int merge_postscript(std::FILE* gmeta, std::FILE* acc) {
-  long long count = prepoutput(acc);
-  if (std::ferror(acc)) return cannot_read(kAccumulated);
-  // prepoutput ends reading either by positioning or at the end of the
-  // file; position explicitly all the same before the first write.
-  if (count < 0 || fseeko(acc, 0, SEEK_CUR) != 0)
-    return cannot_position(kAccumulated);
-  char piece[dsc::kLineBuffer];
-  while (std::fgets(piece, sizeof piece, gmeta) != nullptr) {
-    if (dsc::ends_body(piece)) break;
-    if (!put_piece(piece, count, acc)) return cannot_write(kAccumulated);
-  }
-  if (std::ferror(gmeta)) return cannot_read(kNew);
-  if (std::fprintf(acc, "%s %lld\n", "%%Pages:", count) < 0 ||
-      std::fprintf(acc, "%s\n", "%%EOF") < 0)
-    return cannot_write(kAccumulated);
-  return 0;
+  return merge_streams(*postscript_splice(), gmeta, acc);
 }
 
-
-int merge_output() {
+int merge_output(std::chrono::milliseconds lock_wait) {
   // NCAROUTPUT "PS" is compared exactly: "PS " is a metafile here.
   const OutputKind kind = merged_kind(std::getenv("NCAROUTPUT"));
   if (const std::string why = foreign_output(kind); !why.empty()) {
     std::fprintf(stderr, "kestrel: %s\n", why.c_str());
-    return kFailed;
+    return report::kFailed;
   }
   if (kind != OutputKind::Metafile && kind != OutputKind::PostScript)
     return merge_new_kind(kind);
-  std::FILE* gmeta = std::fopen(kNew, "rb");
-  if (gmeta == nullptr) return cannot_open(kNew);
-  std::FILE* acc = open_accumulated();
-  if (acc == nullptr) {
-    std::fclose(gmeta);
-    return cannot_open(kAccumulated);
-  }
-  int status = kind == OutputKind::PostScript ? merge_postscript(gmeta, acc)
-                                              : merge_metafile(gmeta, acc);
-  std::fclose(gmeta);
-  // A full disk may show only when the buffer is written out.
-  bool written = std::fflush(acc) == 0;
-  written = std::fclose(acc) == 0 && written;
-  if (status == 0 && !written) status = cannot_write(kAccumulated);
-  return status;
+  int status = kOk;
+  Fd gmeta_fd(open_regular(kNew, O_RDONLY, status));
+  if (status != kOk) return status;
+  Fd acc(open_regular(kAccumulated, O_RDWR | O_CREAT, status));
+  if (status != kOk) return status;
+  if (lock_within(acc.get(), lock_wait) == LockOutcome::Busy)
+    return report::cannot_lock(
+        kAccumulated,
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(lock_wait)
+                .count()));
+  Stream gmeta(gmeta_fd.get(), "rb");
+  if (gmeta.get() == nullptr) return report::cannot_read(kNew);
+  // The lock goes with the last descriptor of "aaasput", after the merge.
+  return merge_locked(kind, gmeta.get(), acc.get());
 }
+
+int merge_output() { return merge_output(kMergeLockWait); }
 
 void putmeta() {
   if (int status = merge_output(); status != 0) throw RunEnd{status};

@@ -2,9 +2,14 @@
 // output "aaasput", both in the working directory.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 
 namespace kestrel {
+
+// How long a merge waits for another process's merge into the same
+// "aaasput" before it gives up (exit status 255, nothing lost).
+constexpr std::chrono::milliseconds kMergeLockWait{120'000};
 
 // Append the pages of "gmeta" to "aaasput": metafile records spliced, or,
 // with NCAROUTPUT exactly "PS", PostScript pages renumbered; with "PDF",
@@ -12,6 +17,13 @@ namespace kestrel {
 // "aaasput.000001.png" on. Output of another format already there (or a
 // run file not of the kind asked for) is refused, nothing touched. Returns
 // 0, or 255 after a failure that it has reported on standard error.
+//
+// The metafile and PostScript merges are all or nothing: after any failure
+// "aaasput" is as it was. Both files must be regular files; "aaasput" is
+// created when missing (through a symbolic link to a file not yet there)
+// and locked (flock) while the merge works, waiting at most `lock_wait`
+// for another holder.
+int merge_output(std::chrono::milliseconds lock_wait);
 int merge_output();
 
 // The two merges on open files: the rest of `gmeta` from its start joined

@@ -53,13 +53,15 @@ void pxit(std::string_view name, int n) {
   ncarg::clsgks();
   units::write_line(6, termination_line(NAME8, n));
   // Nothing more goes through the units: write them out before the merge,
-  // whose failure ends the run at once.
-  units::close_all();
+  // whose failure ends the run at once. A run whose listing or files were
+  // not written out merges nothing.
+  const bool written = units::close_all();
   if (exit_status_of(n) != 0)
     abort_run(with_hints("kestrel: run aborted by " + std::string(name) +
                              " with status " + std::to_string(n),
                          hints));
   show_hints(hints);
+  if (!written) throw RunEnd{kUnwritten};
   putmeta();
   throw RunEnd{0};
 }

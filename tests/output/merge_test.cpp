@@ -1,17 +1,24 @@
 // The merge of "gmeta" into "aaasput": metafile records spliced, PostScript
 // pages renumbered under one final count, failures reported with status 255.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "output/merge_journal.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "records/xit.h"
 
@@ -40,6 +47,31 @@ int merge_capturing(std::string& err) {
   int status = merge_output();
   err = ::testing::internal::GetCapturedStderr();
   return status;
+}
+
+// A merge that fails part-way (here at a file-size limit, as on a full
+// disk) leaves "aaasput" byte for byte as it was, and no journal, at every
+// cut point sampled past the old file's end.
+void expect_cut_merges_leave_aaasput(const std::string& old,
+                                     const std::string& run) {
+  const std::size_t grows = run.size() - kRecord;
+  for (std::size_t past : {std::size_t{1}, std::size_t{977}, grows / 3,
+                           grows / 2 + 13, grows - 1500}) {
+    const std::size_t limit = old.size() + past;
+    SCOPED_TRACE(limit);
+    spit("aaasput", old);
+    spit("gmeta", run);
+    const int status = kestrel::testing::exit_status_in_child([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit r{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+      std::fclose(stderr);  // the message is checked elsewhere
+      ::_exit(merge_output());
+    });
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(slurp("aaasput"), old);
+    EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
+  }
 }
 
 class MetafileMerge : public ::testing::Test {
@@ -132,33 +164,160 @@ TEST_F(MetafileMerge, UnopenableAaasputIsReported) {
   EXPECT_EQ(err, "Could not open 'aaasput' file\n");
 }
 
-TEST_F(MetafileMerge, FailedPositioningStopsWithoutWriting) {
-  // A pipe cannot be positioned.
-  ASSERT_EQ(mkfifo("aaasput", 0600), 0);
-  spit("gmeta", metafile('A', 2));
-  for (const char* kind : {"metafile", "PS"}) {
-    SCOPED_TRACE(kind);
-    ScopedEnv env2("NCAROUTPUT", kind);
-    std::string err;
-    EXPECT_EQ(merge_capturing(err), 255);
-    EXPECT_EQ(err, "Should abort - fseek error on aaasput.\n");
+// Devices and pipes would make the merge read or write without end.
+TEST_F(MetafileMerge, FilesThatAreNotRegularAreRefused) {
+  struct Case {
+    const char* file;
+    const char* target;  // a symbolic link to it; nullptr: a FIFO
+  };
+  const Case cases[] = {{"aaasput", "/dev/zero"}, {"aaasput", "/dev/full"},
+                        {"aaasput", nullptr},     {"gmeta", "/dev/zero"},
+                        {"gmeta", nullptr},       {"gmeta", "."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " -> " + (c.target ? c.target : "FIFO"));
+    for (const char* kind : {"metafile", "PS"}) {
+      ScopedEnv env2("NCAROUTPUT", kind);
+      std::filesystem::remove("gmeta");
+      std::filesystem::remove("aaasput");
+      const std::string other = c.file == std::string("gmeta") ? "aaasput" : "gmeta";
+      spit(other, metafile('A', 2));
+      if (c.target)
+        std::filesystem::create_symlink(c.target, c.file);
+      else
+        ASSERT_EQ(mkfifo(c.file, 0600), 0);
+      std::string err;
+      EXPECT_EQ(merge_capturing(err), 255);
+      EXPECT_EQ(err, "'" + std::string(c.file) + "' is not a regular file\n");
+      EXPECT_EQ(slurp(other), metafile('A', 2));
+    }
   }
 }
 
-TEST_F(MetafileMerge, AFailedWriteIsNotReportedAsSuccess) {
-  // Every write to /dev/full fails as on a full disk.
-  std::filesystem::create_symlink("/dev/full", "aaasput");
-  spit("gmeta", metafile('A', 3));
-  std::string err;
-  EXPECT_EQ(merge_capturing(err), 255);
-  EXPECT_EQ(err, "Could not write 'aaasput' file\n");
+// Opening for writing follows the link and creates the file it names.
+TEST_F(MetafileMerge, DanglingLinkAaasputIsCreatedThroughTheLink) {
+  std::filesystem::create_directory("store");
+  std::filesystem::create_symlink("store/pages", "aaasput");
+  spit("gmeta", metafile('A', 2));
+  EXPECT_EQ(merge_output(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink("aaasput"));
+  EXPECT_EQ(slurp("store/pages"), metafile('A', 2));
 }
 
-TEST_F(MetafileMerge, AFailedReadOfGmetaIsNotReportedAsSuccess) {
-  std::filesystem::create_directory("gmeta");  // opens, but cannot be read
-  std::string err;
-  EXPECT_EQ(merge_capturing(err), 255);
-  EXPECT_EQ(err, "Could not read 'gmeta' file\n");
+// The file is changed in place: its other names and its mode stay.
+TEST_F(MetafileMerge, AaasputKeepsItsHardLinksAndMode) {
+  spit("aaasput", metafile('A', 2));
+  ASSERT_EQ(::chmod("aaasput", 0640), 0);
+  std::filesystem::create_hard_link("aaasput", "job-pages");
+  struct stat before {};
+  ASSERT_EQ(::stat("aaasput", &before), 0);
+  spit("gmeta", metafile('a', 3));
+  ASSERT_EQ(merge_output(), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat("aaasput", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(slurp("job-pages"), slurp("aaasput"));
+  EXPECT_EQ(slurp("aaasput").size(), 3 * kRecord);
+  EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
+}
+
+// A metafile cut short (the disk filled while the library wrote it) is not
+// merged; a file that does not begin as a metafile is merged as it stands.
+TEST_F(MetafileMerge, MetafileCutShortIsNotMerged) {
+  std::string run(3 * kRecord, '\0');
+  run[0] = 0x02, run[4] = 0x00, run[5] = 0x3f;  // BEGIN METAFILE
+  run[2 * kRecord + 4] = 0x00, run[2 * kRecord + 5] = 0x40;  // END METAFILE
+  spit("aaasput", metafile('A', 2));
+  for (const std::string& cut :
+       {run.substr(0, 2 * kRecord), run.substr(0, 2 * kRecord + 700)}) {
+    spit("gmeta", cut);
+    std::string err;
+    EXPECT_EQ(merge_capturing(err), 255);
+    EXPECT_EQ(err, "'gmeta' file is incomplete\n");
+    EXPECT_EQ(slurp("aaasput"), metafile('A', 2));
+  }
+  spit("gmeta", run);
+  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(slurp("aaasput"), metafile('A', 1) + run.substr(kRecord));
+}
+
+TEST_F(MetafileMerge, AFailedWriteLeavesAaasputAsItWas) {
+  expect_cut_merges_leave_aaasput(metafile('A', 3), metafile('a', 10));
+}
+
+TEST_F(MetafileMerge, AFailedWriteIsReported) {
+  spit("aaasput", metafile('A', 3));
+  spit("gmeta", metafile('a', 3));
+  const std::filesystem::path err = dir.path() / "err";
+  const int status = kestrel::testing::exit_status_in_child([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit r{5000, 5000};
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    if (!std::freopen(err.c_str(), "w", stderr)) ::_exit(9);
+    const int status = merge_output();
+    std::fflush(stderr);
+    ::_exit(status);
+  });
+  EXPECT_EQ(status, 255);
+  EXPECT_EQ(slurp(err), "Could not write 'aaasput' file\n");
+}
+
+// A merge killed part-way leaves its journal; the next merge puts back
+// what it overwrote before merging its own pages.
+TEST_F(MetafileMerge, ACutShortMergeIsUndoneByTheNext) {
+  const std::string old = metafile('A', 3);
+  spit("aaasput", old);
+  {
+    const int fd = ::open("aaasput", O_RDWR);
+    ASSERT_GE(fd, 0);
+    kestrel::MergeJournal j;
+    ASSERT_TRUE(kestrel::journal_of(fd, 2 * kRecord, j));
+    ASSERT_TRUE(kestrel::save_journal("aaasput.journal", j));
+    ASSERT_EQ(::pwrite(fd, "partial page", 12, 2 * kRecord + 100), 12);
+    ASSERT_EQ(::pwrite(fd, "more", 4, 5 * kRecord), 4);
+    ::close(fd);
+  }
+  spit("gmeta", metafile('a', 2));
+  ASSERT_EQ(merge_output(), 0);
+  EXPECT_EQ(slurp("aaasput"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
+  EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
+}
+
+// A journal cut short was written before "aaasput" was touched, and one
+// of another file does not belong here: both are dropped unapplied.
+TEST_F(MetafileMerge, PartialOrForeignJournalsAreDropped) {
+  const std::string old = metafile('A', 3);
+  spit("other", old);
+  const int fd = ::open("other", O_RDWR);
+  ASSERT_GE(fd, 0);
+  kestrel::MergeJournal j;
+  ASSERT_TRUE(kestrel::journal_of(fd, 100, j));
+  ::close(fd);
+  ASSERT_TRUE(kestrel::save_journal("whole", j));
+  const std::string whole = slurp("whole");
+  for (const std::string& journal : {whole.substr(0, whole.size() - 1), whole}) {
+    spit("aaasput", old);
+    spit("aaasput.journal", journal);
+    spit("gmeta", metafile('a', 2));
+    ASSERT_EQ(merge_output(), 0);
+    EXPECT_EQ(slurp("aaasput"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
+    EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
+  }
+}
+
+TEST_F(MetafileMerge, ALockedAaasputIsWaitedForThenRefused) {
+  spit("aaasput", metafile('A', 2));
+  spit("gmeta", metafile('a', 2));
+  const int holder = ::open("aaasput", O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(merge_output(std::chrono::milliseconds(1000)), 255);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Could not lock 'aaasput' file within 1 seconds\n");
+  EXPECT_EQ(slurp("aaasput"), metafile('A', 2));
+  ::close(holder);
+  EXPECT_EQ(merge_output(std::chrono::milliseconds(1000)), 0);
 }
 
 TEST_F(MetafileMerge, PutmetaEndsTheRunWith255OnFailure) {
@@ -280,11 +439,13 @@ TEST_F(PostScriptMerge, TheBodyEndsAtTheFirstFinalLine) {
   ASSERT_EQ(merge_output(), 0);
   EXPECT_EQ(slurp("aaasput"), merged_body("a", 0) + final_lines(1));
 
-  // A body without final lines ends at the end of the file.
-  std::filesystem::remove("aaasput");
+  // A document without final lines was cut short: nothing is merged.
+  const std::string before = slurp("aaasput");
   spit("gmeta", header() + "%%Page: 1 1\n" + page_body('a'));
-  ASSERT_EQ(merge_output(), 0);
-  EXPECT_EQ(slurp("aaasput"), merged_body("a", 0) + final_lines(1));
+  std::string err;
+  EXPECT_EQ(merge_capturing(err), 255);
+  EXPECT_EQ(err, "'gmeta' file is incomplete\n");
+  EXPECT_EQ(slurp("aaasput"), before);
 }
 
 TEST_F(PostScriptMerge, LongLinesAreCopiedWhole) {
@@ -303,6 +464,12 @@ TEST_F(PostScriptMerge, LongLinesAreCopiedWhole) {
   const std::string twice = header() + long_line + "%%Page: 2 2\n" +
                             page_body('a') + long_line;
   EXPECT_EQ(slurp("aaasput"), once + twice + final_lines(2));
+}
+
+TEST_F(PostScriptMerge, AFailedWriteLeavesAaasputAsItWas) {
+  std::string pages;
+  for (int i = 0; i < 200; ++i) pages += static_cast<char>('a' + i % 26);
+  expect_cut_merges_leave_aaasput(document("abc"), document(pages));
 }
 
 TEST_F(PostScriptMerge, PrepoutputCountsPagesAndPositionsAtTheFinalLines) {

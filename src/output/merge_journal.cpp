@@ -1,0 +1,154 @@
+#include "output/merge_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace kestrel {
+namespace {
+
+constexpr char kMagic[8] = {'K', 'S', 'T', 'J', 'R', 'N', 'L', '1'};
+constexpr std::size_t kHeader = sizeof kMagic + 5 * sizeof(int64_t);
+constexpr std::size_t kCheck = sizeof(uint64_t);
+
+// FNV-1a: enough to tell a journal written whole from one cut short.
+uint64_t checksum(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+void put64(std::string& s, int64_t v) {
+  s.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+int64_t get64(const std::string& s, std::size_t at) {
+  int64_t v;
+  std::memcpy(&v, s.data() + at, sizeof v);
+  return v;
+}
+
+std::string encode(const MergeJournal& j) {
+  std::string s(kMagic, sizeof kMagic);
+  put64(s, static_cast<int64_t>(j.device));
+  put64(s, static_cast<int64_t>(j.inode));
+  put64(s, j.length);
+  put64(s, j.resume);
+  put64(s, static_cast<int64_t>(j.tail.size()));
+  s += j.tail;
+  put64(s, static_cast<int64_t>(checksum(s)));
+  return s;
+}
+
+bool decode(const std::string& s, MergeJournal& j) {
+  if (s.size() < kHeader + kCheck ||
+      std::memcmp(s.data(), kMagic, sizeof kMagic) != 0)
+    return false;
+  const int64_t tail = get64(s, sizeof kMagic + 32);
+  if (tail < 0 || static_cast<uint64_t>(tail) != s.size() - kHeader - kCheck)
+    return false;
+  const std::string body = s.substr(0, s.size() - kCheck);
+  if (static_cast<uint64_t>(get64(s, body.size())) != checksum(body))
+    return false;
+  j.device = static_cast<dev_t>(get64(s, sizeof kMagic));
+  j.inode = static_cast<ino_t>(get64(s, sizeof kMagic + 8));
+  j.length = get64(s, sizeof kMagic + 16);
+  j.resume = get64(s, sizeof kMagic + 24);
+  j.tail = s.substr(kHeader, static_cast<std::size_t>(tail));
+  return j.resume >= 0 &&
+         j.length - j.resume == static_cast<off_t>(j.tail.size());
+}
+
+bool write_all(int fd, const char* p, std::size_t n, off_t at) {
+  while (n > 0) {
+    const ssize_t w = ::pwrite(fd, p, n, at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+    at += w;
+  }
+  return true;
+}
+
+bool read_all(int fd, std::string& out, off_t from, off_t to) {
+  out.resize(static_cast<std::size_t>(to - from));
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t r = ::pread(fd, out.data() + got, out.size() - got,
+                              from + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// The journal file's whole content; false when there is none.
+bool slurp(const char* path, std::string& out) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            read_all(fd, out, 0, st.st_size);
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool journal_of(int fd, off_t resume, MergeJournal& j) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || resume > st.st_size) return false;
+  j.device = st.st_dev;
+  j.inode = st.st_ino;
+  j.length = st.st_size;
+  j.resume = resume;
+  return read_all(fd, j.tail, resume, st.st_size);
+}
+
+bool save_journal(const char* path, const MergeJournal& j) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC |
+                                  O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const std::string bytes = encode(j);
+  bool ok = write_all(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
+  const int e = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    ::unlink(path);
+    errno = e;
+  }
+  return ok;
+}
+
+bool restore_from(int fd, const MergeJournal& j) {
+  return write_all(fd, j.tail.data(), j.tail.size(), j.resume) &&
+         ::ftruncate(fd, j.length) == 0 && ::fsync(fd) == 0;
+}
+
+bool drop_journal(const char* path) {
+  if (::truncate(path, 0) != 0 && errno != ENOENT) return false;
+  return ::unlink(path) == 0 || errno == ENOENT;
+}
+
+Recovery recover_unfinished(const char* path, int fd) {
+  std::string bytes;
+  if (!slurp(path, bytes)) {
+    if (::access(path, F_OK) != 0) return Recovery::Nothing;
+    return drop_journal(path) ? Recovery::Nothing : Recovery::Failed;
+  }
+  MergeJournal j;
+  struct stat st {};
+  if (decode(bytes, j) && ::fstat(fd, &st) == 0 && st.st_dev == j.device &&
+      st.st_ino == j.inode) {
+    if (!restore_from(fd, j)) return Recovery::Failed;
+    return drop_journal(path) ? Recovery::Restored : Recovery::Failed;
+  }
+  return drop_journal(path) ? Recovery::Nothing : Recovery::Failed;
+}
+
+}  // namespace kestrel

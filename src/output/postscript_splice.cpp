@@ -1,0 +1,71 @@
+// The PostScript part of the merge.
+#include "output/dsc_lines.h"
+#include "output/merge_report.h"
+#include "output/putmeta.h"
+#include "output/splice.h"
+
+namespace kestrel {
+namespace {
+
+constexpr const char* kNew = "gmeta";
+constexpr const char* kAccumulated = "aaasput";
+
+class PostScriptSplice : public Splice {
+ public:
+  bool complete(std::FILE* gmeta) override;
+  int plan(std::FILE* acc, off_t& resume) override;
+  int put(std::FILE* gmeta, std::FILE* out) override;
+
+ private:
+  bool put_piece(const char* piece, std::FILE* out);
+  long long count_ = 0;
+};
+
+// A document cut short lacks its final "%%Pages:"/"%%EOF" lines.
+bool PostScriptSplice::complete(std::FILE* gmeta) {
+  char piece[dsc::kLineBuffer];
+  while (std::fgets(piece, sizeof piece, gmeta) != nullptr)
+    if (dsc::ends_body(piece)) return true;
+  return false;
+}
+
+int PostScriptSplice::plan(std::FILE* acc, off_t& resume) {
+  count_ = prepoutput(acc);
+  if (std::ferror(acc)) return merge_report::cannot_read(kAccumulated);
+  if (count_ < 0 || (resume = ftello(acc)) < 0)
+    return merge_report::cannot_position(kAccumulated);
+  return 0;
+}
+
+// One piece of a "gmeta" line, renumbered, dropped or copied.
+bool PostScriptSplice::put_piece(const char* piece, std::FILE* out) {
+  if (dsc::begins(piece, dsc::kPage)) {
+    ++count_;
+    return std::fprintf(out, "%s %lld %lld\n", "%%Page:", count_, count_) >= 0;
+  }
+  if (dsc::begins(piece, dsc::kTrailer)) return true;
+  return std::fputs(piece, out) != EOF;
+}
+
+// The new document's body goes in place of the old final lines, its pages
+// numbered on from the old count, and one final count closes the chain.
+int PostScriptSplice::put(std::FILE* gmeta, std::FILE* out) {
+  char piece[dsc::kLineBuffer];
+  while (std::fgets(piece, sizeof piece, gmeta) != nullptr) {
+    if (dsc::ends_body(piece)) break;
+    if (!put_piece(piece, out)) return merge_report::cannot_write(kAccumulated);
+  }
+  if (std::ferror(gmeta)) return merge_report::cannot_read(kNew);
+  if (std::fprintf(out, "%s %lld\n", "%%Pages:", count_) < 0 ||
+      std::fprintf(out, "%s\n", "%%EOF") < 0)
+    return merge_report::cannot_write(kAccumulated);
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Splice> postscript_splice() {
+  return std::make_unique<PostScriptSplice>();
+}
+
+}  // namespace kestrel
