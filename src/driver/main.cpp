@@ -10,11 +10,13 @@
 #include "driver/command_line_help.h"
 #include "driver/field.h"
 #include "driver/plot.h"
+#include "driver/standard_streams.h"
 #include "driver/units.h"
 #include "output/library_stop_guard.h"
 #include "output/library_unit6.h"
 #include "output/pstart.h"
 #include "output/pxit.h"
+#include "output/run_hold.h"
 #include "records/host.h"
 #include "records/jclpnt.h"
 #include "records/run_end_hints.h"
@@ -39,6 +41,9 @@ void bind_units(int argc, char** argv) {
 }
 
 void start_run(int argc, char** argv) {
+  fill_closed_standard_streams();
+  // Before the card feed and "gmeta": both are shared in the directory.
+  hold_working_directory();
   arm_library_stop_guard();
   set_floating_point_mode();
   check_host();
@@ -85,7 +90,7 @@ void begin_plot(int nplot) {
 int finish(int status) {
   disarm_library_stop_guard();
   try {
-    units::close_all();
+    if (!units::close_all() && status == 0) status = kUnwritten;
   } catch (...) {
   }
   return status;

@@ -31,6 +31,7 @@ struct Unit {
   long lines = 0;
   LastOp last = LastOp::None;
   void (*before_write)() = nullptr;  // another writer shares the file
+  bool write_failed = false;  // a write or flush of the stream failed
 };
 
 std::array<Unit, kMaxUnit + 1> table;  // index = unit number; 0 unused
@@ -49,24 +50,64 @@ Unit& slot(int unit) {
   return table[static_cast<std::size_t>(unit)];
 }
 
-void release(Unit& u) {
-  if (u.fp) {
-    if (u.owned)
-      std::fclose(u.fp);
-    else
-      std::fflush(u.fp);
+// The standard output is reported once, however often it is closed.
+bool stdout_reported = false;
+
+void report_write_failure(const std::string& name) {
+  if (name == "standard output") {
+    if (stdout_reported) return;
+    stdout_reported = true;
   }
-  u = Unit{};
+  std::fflush(stdout);
+  std::fprintf(stderr, "Could not write '%s' file\n", name.c_str());
+  std::fflush(stderr);
 }
 
-// Opens `path` read-write (created when `create`), falling back to
-// read-only for a file the program may not write (a shared data file).
-// Returns the stream or nullptr with errno set.
-std::FILE* open_file(const std::string& path, bool create) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0),
-                  0666);
-  const char* mode = "r+";
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+// Writes out and releases the unit; false (reported) when a write failed.
+bool release(Unit& u) {
+  bool ok = true;
+  if (u.fp) {
+    if (u.owned) {
+      ok = std::fflush(u.fp) == 0;
+      ok = std::fclose(u.fp) == 0 && ok;
+    } else if (u.fp != stdin) {
+      ok = std::fflush(u.fp) == 0 && !std::ferror(u.fp);
+    }
+    ok = ok && !u.write_failed;
+    if (!ok) report_write_failure(u.name);
+  }
+  u = Unit{};
+  return ok;
+}
+
+int open_flags(Access access, bool create) {
+  const int c = create ? O_CREAT : 0;
+  switch (access) {
+    case Access::Read: return O_RDONLY | c;
+    case Access::Append: return O_WRONLY | O_APPEND | c;
+    case Access::ReadWrite: break;
+  }
+  return O_RDWR | c;
+}
+
+const char* stream_mode(Access access) {
+  switch (access) {
+    case Access::Read: return "r";
+    case Access::Append: return "a";
+    case Access::ReadWrite: break;
+  }
+  return "r+";
+}
+
+// Opens `path` for `access` (created when `create`). A read-write unit
+// falls back to read-only for a file the program may not write, so that
+// its reads still work; a write to it then fails and is reported. Returns
+// the stream or nullptr with errno set.
+std::FILE* open_file(const std::string& path, bool create, Access access) {
+  int fd = ::open(path.c_str(), open_flags(access, create) | O_CLOEXEC, 0666);
+  const char* mode = stream_mode(access);
+  if (fd < 0 && access == Access::ReadWrite &&
+      (errno == EACCES || errno == EROFS)) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     mode = "r";
   }
@@ -87,10 +128,10 @@ std::FILE* open_file(const std::string& path, bool create) {
 }
 
 int attach(int unit, const std::string& path, Form form, Position pos,
-           bool create) {
+           bool create, Access access = Access::ReadWrite) {
   Unit& u = slot(unit);
   release(u);
-  std::FILE* fp = open_file(path, create);
+  std::FILE* fp = open_file(path, create, access);
   if (!fp) return errno ? errno : EIO;
   if (pos == Position::Append) std::fseek(fp, 0, SEEK_END);
   u.fp = fp;
@@ -219,12 +260,13 @@ bool record(int unit, int32_t* words, int64_t& len) {
 
 }  // namespace
 
-int connect(int unit, const std::string& path, Form form, Position pos) {
-  return attach(unit, path, form, pos, true);
+int connect(int unit, const std::string& path, Form form, Position pos,
+            Access access) {
+  return attach(unit, path, form, pos, true, access);
 }
 
 int connect_existing(int unit, const std::string& path, Form form) {
-  return attach(unit, path, form, Position::Start, false);
+  return attach(unit, path, form, Position::Start, false, Access::Read);
 }
 
 bool is_connected(int unit) { return slot(unit).fp != nullptr; }
@@ -233,7 +275,7 @@ std::string file_name(int unit) { return use(unit).name; }
 
 void rewind(int unit) {
   Unit& u = use(unit);
-  std::fflush(u.fp);
+  if (std::fflush(u.fp) != 0) u.write_failed = true;
   std::fseek(u.fp, 0, SEEK_SET);
   std::clearerr(u.fp);
   u.lines = 0;
@@ -243,18 +285,39 @@ void rewind(int unit) {
 void end_file(int unit) {
   Unit& u = use(unit);
   if (!u.owned) return;  // a terminal or pipe has nothing to cut
-  std::fflush(u.fp);
+  if (std::fflush(u.fp) != 0) u.write_failed = true;
   const long here = std::ftell(u.fp);
   if (here >= 0 && ::ftruncate(::fileno(u.fp), here) == 0)
     std::fseek(u.fp, here, SEEK_SET);
   u.last = LastOp::None;
 }
 
-void close(int unit) { release(slot(unit)); }
+bool close(int unit) { return release(slot(unit)); }
 
-void close_all() {
-  for (auto& u : table) release(u);
-  std::fflush(stdout);
+bool close_all() {
+  bool ok = true;
+  for (auto& u : table) ok = release(u) && ok;
+  // Free-form lines go to the standard output whatever unit 6 is.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    report_write_failure("standard output");
+    ok = false;
+  }
+  return ok;
+}
+
+bool flush(int unit) {
+  Unit& u = use(unit);
+  if (std::fflush(u.fp) != 0) u.write_failed = true;
+  return !u.write_failed;
+}
+
+bool file_identity(int unit, dev_t& device, ino_t& inode) {
+  const Unit& u = slot(unit);
+  struct stat st {};
+  if (!u.fp || ::fstat(::fileno(u.fp), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
 }
 
 void flush_all() {
@@ -286,9 +349,11 @@ void write_line(int unit, std::string_view line) {
   Unit& u = use(unit);
   if (u.before_write) u.before_write();
   switch_to(u, LastOp::Write);
-  std::fwrite(line.data(), 1, line.size(), u.fp);
-  std::fputc('\n', u.fp);
-  if (u.before_write) std::fflush(u.fp);
+  // A failure stays marked on the unit and is reported when it is closed.
+  if (std::fwrite(line.data(), 1, line.size(), u.fp) != line.size() ||
+      std::fputc('\n', u.fp) == EOF)
+    u.write_failed = true;
+  if (u.before_write && std::fflush(u.fp) != 0) u.write_failed = true;
 }
 
 void share_with(int unit, void (*before_write)()) {

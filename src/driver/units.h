@@ -7,6 +7,8 @@
 // big-endian records (4-byte length, body, the length again).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,15 +18,21 @@ namespace kestrel::units {
 enum class Form { Formatted, Unformatted };
 enum class Position { Start, Append };
 enum class Status { Ok, End, Error };
+// What the program does with a unit's file: a unit is opened for that
+// only, so that an input can never be written and a pipe given as an input
+// reaches its end. Append: written at its end only.
+enum class Access { Read, Append, ReadWrite };
 
 constexpr int kMaxUnit = 100;
 
 // Connect `unit` to the file `path`, created empty when missing, positioned
-// at its start or (Append) at its end. Any earlier connection of the unit is
-// closed first. Returns 0 on success, else the errno of the failed open.
+// at its start or (Append) at its end, opened for `access`. Any earlier
+// connection of the unit is closed first. Returns 0 on success, else the
+// errno of the failed open.
 int connect(int unit, const std::string& path, Form form,
-            Position pos = Position::Start);
-// Connect a unit to an existing file only (no creation). 0 or errno.
+            Position pos = Position::Start, Access access = Access::ReadWrite);
+// Connect a unit to an existing file only (no creation), for reading only.
+// 0 or errno.
 int connect_existing(int unit, const std::string& path, Form form);
 bool is_connected(int unit);
 // The file name a unit is connected to ("standard input"/"standard output"
@@ -34,11 +42,20 @@ std::string file_name(int unit);
 void rewind(int unit);
 // Cut the file at the current position; the unit stands at the new end.
 void end_file(int unit);
-void close(int unit);
-// Write out and close every unit (at every end of the process).
-void close_all();
+// Write out and close a unit. False when something written to it was not
+// written out (a full disk, a file-size limit, a read-only file): that is
+// reported on standard error, naming the file.
+bool close(int unit);
+// The same for every unit and the standard output (at every end of the
+// process): false when any of them failed.
+bool close_all();
+// The device and inode of a unit's file; false when it is not connected.
+bool file_identity(int unit, dev_t& device, ino_t& inode);
 // Write out buffered output of every unit, keeping them open.
 void flush_all();
+// Write out a unit's buffered output, keeping it open: false when any
+// write to it has failed so far (not reported).
+bool flush(int unit);
 
 // Another writer shares `unit`'s file (the graphics library's own unit 6):
 // `before_write` is called before every line written on the unit, and each

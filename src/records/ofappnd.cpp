@@ -8,7 +8,8 @@ void ofappnd(int lun, const std::string& fname, const std::string& form,
              int& ios) {
   const auto f = form == "UNFORMATTED" ? units::Form::Unformatted
                                        : units::Form::Formatted;
-  ios = units::connect(lun, fname, f, units::Position::Append);
+  ios = units::connect(lun, fname, f, units::Position::Append,
+                       units::Access::Append);
 }
 
 }  // namespace kestrel

@@ -43,8 +43,10 @@ int exit_status_of(int n) { return (n >= 0 || n < -100) ? 0 : 134; }
 void xit(std::string_view name, int n) {
   const std::string hints = end_hints(name, n);
   units::write_line(6, termination_line(name, n));
-  units::close_all();
-  const int status = exit_status_of(n);
+  const bool written = units::close_all();
+  int status = exit_status_of(n);
+  // A normal end whose listing or files were not written out is a failure.
+  if (status == 0 && !written) status = kUnwritten;
   if (status != 0)
     notice("kestrel: run aborted by " + std::string(name) + " with status " +
            std::to_string(n));

@@ -14,6 +14,11 @@ struct RunEnd {
   int exit_status;
 };
 
+// The exit status of a run that would have ended normally but could not
+// write out a unit (reported on standard error, naming the file), and of a
+// failed merge.
+constexpr int kUnwritten = 255;
+
 // The 104-character line "('0',A8,'  END  ',A8,9A8,I8)": dashes for N >= 0,
 // asterisks for N < 0.
 std::string termination_line(std::string_view name, int n);
