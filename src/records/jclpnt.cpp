@@ -9,6 +9,7 @@
 #include "records/dirtst.h"
 #include "records/host.h"
 #include "records/jclpnt_records.h"
+#include "records/jclpnt_same_file.h"
 #include "records/jclpnt_steps.h"
 #include "records/ofappnd.h"
 #include "records/xit.h"
@@ -40,7 +41,9 @@ bool begins(const std::string& arg, std::string_view prefix) {
 }
 
 // Opens a unit on a file, created when missing; a file that can be neither
-// opened nor created ends the run.
+// opened nor created ends the run. The card deck and the data files are
+// inputs: opened for reading only, so that they are never written and a
+// pipe reaches its end.
 void open_or_end(int unit, const std::string& name, units::Form form) {
   int err;
   if (jclpntp.append && unit != 5) {
@@ -48,7 +51,8 @@ void open_or_end(int unit, const std::string& name, units::Form form) {
             form == units::Form::Unformatted ? "UNFORMATTED" : "FORMATTED",
             err);
   } else {
-    err = units::connect(unit, name, form);
+    err = units::connect(unit, name, form, units::Position::Start,
+                         units::Access::Read);
   }
   if (err != 0)
     abort_run("kestrel: cannot open \"" + name + "\" for unit " +
@@ -149,6 +153,7 @@ void jclpnt(int& nf, std::span<const int> iu,
     jclpntu.UNITLIST[nf++] = unit;
   }
 
+  check_distinct_files(c5);
   jclpnt_echo(args.empty() ? std::string() : args[0], n_arg, cut_names);
   if (c5) jclpnt_card_feed();
 }

@@ -46,22 +46,40 @@ bool is_separator(std::string_view card) {
   return card.starts_with("+W 00") || card.starts_with("*EOR");
 }
 
+// A card file that could not be written (reported when its unit was
+// closed) ends the run with exit status 255 before "Input_Cards" is
+// changed: the job's cards stay where they were.
+[[noreturn]] void unwritten() {
+  units::close_all();
+  throw RunEnd{255};
+}
+
 // Unit 5 stands at the first card of what was written to it.
 void close_deck() {
   units::end_file(kCards);
+  if (!units::flush(kCards)) {
+    units::close(kCards);
+    unwritten();
+  }
   units::rewind(kCards);
 }
 
-// The separator was found: what follows it becomes the new "Input_Cards".
+// The separator was found: what follows it, and only that, becomes the new
+// "Input_Cards" (a "Scratch" left by an earlier step is emptied first).
 void keep_rest(std::span<char> card) {
+  units::end_file(kRest);
   while (next_card(card)) put_card(kRest, card);
   units::close(kShared);
-  units::close(kRest);
+  if (!units::close(kRest)) unwritten();
   // A rename in place of a shell's move: no name reaches a command line.
-  if (std::rename("Scratch", "Input_Cards") != 0)
+  if (std::rename("Scratch", "Input_Cards") != 0) {
+    std::fflush(stdout);
     std::fprintf(stderr,
                  "kestrel: cannot move \"Scratch\" to \"Input_Cards\": %s\n",
                  std::strerror(errno));
+    units::close_all();
+    throw RunEnd{255};
+  }
 }
 
 }  // namespace
@@ -88,7 +106,7 @@ void jclpnt_card_feed() {
   // Every card was taken: "Input_Cards" is left empty.
   units::rewind(kShared);
   units::end_file(kShared);
-  units::close(kShared);
+  if (!units::close(kShared)) unwritten();
   units::close(kRest);
 }
 

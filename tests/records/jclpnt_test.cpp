@@ -415,6 +415,76 @@ TEST_F(Jclpnt, CardFeedReplacesOlderFiles) {
   EXPECT_FALSE(fs::exists("Scratch"));  // moved to "Input_Cards"
 }
 
+TEST_F(Jclpnt, CardFeedKeepsNoStaleCardsOfAnEarlierScratch) {
+  for (const char* shared : {"NEW\n*EOR\n", "NEW\n*EOR\nREST\n"}) {
+    SCOPED_TRACE(shared);
+    units::reset_for_tests();
+    spit("Scratch", "STALE 1\nSTALE 2\n");
+    spit("Input_Cards", shared);
+    ASSERT_EQ(run({"data"}).status, kNotEnded);
+    units::close_all();
+    EXPECT_EQ(slurp("Input_Cards"),
+              std::string(shared).ends_with("REST\n") ? card("REST") : "");
+  }
+}
+
+// A card file that cannot be written ends the run (255) and leaves the
+// job's cards in "Input_Cards" as they were.
+TEST_F(Jclpnt, CardFeedThatCannotWriteKeepsTheJobsCards) {
+  for (const char* unwritable : {"Ftn_Unit_5", "Scratch"}) {
+    SCOPED_TRACE(unwritable);
+    units::reset_for_tests();
+    fs::remove("Ftn_Unit_5");
+    fs::remove("Scratch");
+    fs::create_symlink("/dev/full", unwritable);
+    spit("Input_Cards", "NEW\n*EOR\nREST\n");
+    const Outcome o = run({"data"});
+    EXPECT_EQ(o.status, 255);
+    EXPECT_NE(o.err.find("Could not write '" + std::string(unwritable) +
+                         "' file"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(slurp("Input_Cards"), "NEW\n*EOR\nREST\n");
+    fs::remove(unwritable);
+  }
+}
+
+// Two names of one file, or a unit on a file the run writes itself, end
+// the run before anything is written.
+TEST_F(Jclpnt, OneFileUnderTwoNamesEndsTheRun) {
+  spit("deck", "CARD\n");
+  spit("data", "");
+  spit("gmeta", "");
+  fs::create_hard_link("deck", "deck-link");
+  const struct {
+    std::vector<std::string> args;
+    std::string code;
+    bool listing;  // the listing is one of the two: its line goes nowhere
+  } cases[] = {{{"data", "deck", "./deck"}, "-4", true},
+               {{"data", "deck", "deck-link"}, "-4", true},
+               {{"deck", "input=./deck"}, "-4", false},
+               {{"data", "deck", "gmeta"}, "-8", true},
+               {{"gmeta", "deck"}, "-8", false},
+               {{"data", "_", "output=Input_Cards"}, "-8", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    units::reset_for_tests();
+    spit("Input_Cards", "FEED\n");
+    const Outcome o = run(c.args);
+    EXPECT_EQ(o.status, 134);
+    EXPECT_NE(o.err.find("are the same file"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("JCLPNT with status " + c.code), std::string::npos)
+        << o.err;
+    if (!c.listing)
+      EXPECT_NE(o.out.find("  END  JCLPNT"), std::string::npos) << o.out;
+    units::close_all();
+    EXPECT_EQ(slurp("deck"), "CARD\n");
+    EXPECT_EQ(slurp("data"), "");
+    EXPECT_EQ(slurp("gmeta"), "");
+    EXPECT_EQ(slurp("Input_Cards"), "FEED\n");
+  }
+}
+
 TEST_F(Jclpnt, CardFeedWithoutSeparatorLeavesScratchAsItWas) {
   spit("Scratch", "UNTOUCHED\n");
   spit("Input_Cards", "ONLY\n");
