@@ -12,6 +12,7 @@
 // they show is what KESTREL sees. Exit status 0, 1 for a file that cannot be
 // read or written, 2 for a wrong command line.
 #include <unistd.h>
+#include <xmmintrin.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -98,10 +99,17 @@ uint32_t big_endian(const unsigned char b[4]) {
          uint32_t{b[3]};
 }
 
-// Walks the physical records of the file and returns how many labelled
-// records it holds; a broken frame, an unpaired label or a label body shorter
-// than 64 bytes is reported with its place.
-int64_t count_records(const std::string& path) {
+// The labelled records of a file that are whole, and what is wrong after
+// them ("" when nothing is).
+struct Extent {
+  int64_t count = 0;
+  std::string damage;
+};
+
+// Walks the physical records of the file: how many whole labelled records
+// it holds before a broken frame, an unpaired label or a label body shorter
+// than 64 bytes, which is described with its place.
+Extent count_records(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) fail(path + ": cannot open: " + std::strerror(errno));
   const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
@@ -136,12 +144,11 @@ int64_t count_records(const std::string& path) {
     }
   }
   std::fclose(f);
-  if (problem.empty() && frames % 2 != 0)
-    problem = "the last label record has no data record";
-  if (!problem.empty())
-    fail(path + ": corrupt file at byte " + std::to_string(offset) + " (labelled record " +
-         std::to_string(frames / 2 + 1) + "): " + problem);
-  return frames / 2;
+  if (problem.empty() && frames % 2 == 0) return {frames / 2, ""};
+  if (problem.empty()) problem = "the last label record has no data record";
+  return {frames / 2, path + ": corrupt file at byte " + std::to_string(offset) +
+                          " (labelled record " + std::to_string(frames / 2 + 1) +
+                          "): " + problem};
 }
 
 // ---- Reading with the program's reader ---------------------------------------
@@ -180,7 +187,12 @@ struct Reader {
   std::vector<int32_t> ibuf;
   int64_t maxpk = 0;
 
-  explicit Reader(const std::string& p) : path(p), count(count_records(p)) {
+  std::string damage;  // what is wrong after the whole records
+
+  explicit Reader(const std::string& p) : path(p) {
+    const Extent e = count_records(p);
+    count = e.count;
+    damage = e.damage;
     open_file(p);
     // Any data record the file can hold fits.
     maxpk = static_cast<int64_t>(std::filesystem::file_size(p) / 4) + 16;
@@ -231,13 +243,19 @@ std::string label_line(int64_t n, const int32_t* l) {
   return line;
 }
 
+// Every whole record is shown before the damage after them is reported.
+int report_damage(const Reader& r) {
+  if (!r.damage.empty()) fail(r.damage);
+  return 0;
+}
+
 int list(const std::string& path) {
   Reader r(path);
   for (int64_t n = 1; n <= r.count; ++n) {
     r.next(n);
     std::printf("%s\n", label_line(n, r.ibuf.data()).c_str());
   }
-  return 0;
+  return report_damage(r);
 }
 
 bool text_kind(const int32_t* l) {
@@ -267,14 +285,16 @@ int64_t parse_count(const std::string& text, const char* what) {
 
 int dump(const std::string& path, std::optional<int64_t> only) {
   Reader r(path);
-  if (only && (*only < 1 || *only > r.count))
+  if (only && (*only < 1 || *only > r.count)) {
+    report_damage(r);
     fail(path + ": no record " + std::to_string(*only) + " (the file holds " +
          std::to_string(r.count) + ")");
+  }
   for (int64_t n = 1; n <= (only ? *only : r.count); ++n) {
     r.next(n);
     if (!only || n == *only) dump_record(r, n);
   }
-  return 0;
+  return only ? 0 : report_damage(r);
 }
 
 // ---- Writing ----------------------------------------------------------------
@@ -377,9 +397,19 @@ int pack(int argc, char** argv) {
   return 0;
 }
 
+// The program's floating-point mode (subnormal inputs and results taken as
+// zero), so that dump shows the values as the program uses them.
+void set_floating_point_mode() {
+  constexpr unsigned kFlushToZero = 0x8000;
+  constexpr unsigned kDenormalsAreZero = 0x0040;
+  _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
+}
+
 int run(int argc, char** argv) {
   if (argc < 2) fail(usage(), 2);
   const std::string command = argv[1];
+  // pack writes the numbers as given; list and dump read as the program.
+  if (command == "list" || command == "dump") set_floating_point_mode();
   if (command == "list" && argc == 3) return list(argv[2]);
   if (command == "dump" && (argc == 3 || argc == 4))
     return dump(argv[2], argc == 4 ? std::optional(parse_count(argv[3], "record number"))

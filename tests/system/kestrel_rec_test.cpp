@@ -114,4 +114,54 @@ TEST(KestrelRec, PackRefusesARowOfAnotherLength) {
   EXPECT_FALSE(std::filesystem::exists("out.rec"));
 }
 
+// A damaged tail: every whole record before it is shown, as the program
+// draws them, and then the damage is reported (status 1).
+TEST(KestrelRec, DamagedTailShowsTheGoodRecordsFirst) {
+  TempDir dir;
+  spit("rows.txt", "1 2 3\n4 5 6\n7 8 9\n");
+  ASSERT_EQ(run("pack --npack 1 rows.txt good.rec").status, 0);
+  const std::string good = slurp("good.rec");
+  const std::size_t record = good.size() / 3;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"cut label", good.substr(0, 2 * record + 30)},
+               {"cut data record", good.substr(0, 2 * record + 80)},
+               {"label without data", good.substr(0, 2 * record + 72)},
+               {"trailing bytes", good.substr(0, 2 * record) + "xyz"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit("damaged.rec", c.bytes);
+    ToolRun r = run("list damaged.rec");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.out).size(), 2u) << r.out;
+    EXPECT_NE(r.err.find("damaged.rec: corrupt file at byte"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("(labelled record 3)"), std::string::npos) << r.err;
+    r = run("dump damaged.rec");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.out).size(), 8u) << r.out;
+    EXPECT_EQ(lines(r.out).back(), "6");
+    EXPECT_EQ(run("dump damaged.rec 2").status, 0);
+  }
+}
+
+// Values too small for a normal binary32 number are flushed to zero, as
+// the program's floating-point mode does.
+TEST(KestrelRec, DumpFlushesSubnormalValues) {
+  TempDir dir;
+  spit("rows.txt", "1e-40 -1e-42 1.5e-38\n");
+  ASSERT_EQ(run("pack --npack 0 rows.txt tiny.rec").status, 0);
+  const ToolRun dump = run("dump tiny.rec");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const std::vector<std::string> l = lines(dump.out);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[1], "0");
+  EXPECT_EQ(l[2], "-0");
+  char normal[32];  // the smallest range of normal numbers is kept
+  std::snprintf(normal, sizeof normal, "%.9g",
+                static_cast<double>(static_cast<float>(1.5e-38)));
+  EXPECT_EQ(l[3], normal);
+}
+
 }  // namespace
