@@ -97,8 +97,13 @@ constexpr StatusRow kTable[] = {
      "unit 97 or 98 requested together with unit 5", kAbort,
      "the program asked for a unit of the card feed: a fault of the program, not\n"
      "of the command line"},
-    {When::Ended, "JCLPNT", -4, -4, "an argument equal to an earlier one",
-     kAbort, "an argument repeats an earlier one: name each file once"},
+    {When::Ended, "JCLPNT", -4, -4,
+     "an argument equal to an earlier one, or naming the same file as an "
+     "earlier one (device and inode; the standard output counts as the "
+     "listing)",
+     kAbort,
+     "two arguments name one file (the message above names both): name each\n"
+     "file once, and never the deck or the data file as the listing"},
     {When::Ended, "JCLPNT", -5, -5,
      "a second card deck (input=, or the second place, when unit 5 is already bound)", kAbort,
      "the card deck is given twice (input= with a second argument, or input=\n"
@@ -110,6 +115,14 @@ constexpr StatusRow kTable[] = {
      kAbort,
      "a file name of 128 characters or more: use a shorter path, or a link to\n"
      "the file"},
+    {When::Ended, "JCLPNT", -8, -8,
+     "a unit on a file the run writes itself: \"gmeta\", \"aaasput\", "
+     "\"fort.44\", or, when the cards are fed from \"Input_Cards\", "
+     "\"Ftn_Unit_5\", \"Input_Cards\" or \"Scratch\"",
+     kAbort,
+     "a file of the command line (or the standard output) is one the run\n"
+     "writes itself (the message above names it): give the listing, deck and\n"
+     "data other names"},
     // ---- Ends without a termination line ------------------------------------
     {When::CardReadError, "", 0, 0,
      "a malformed number on a card, or the end of the deck at a later "
