@@ -475,8 +475,9 @@ TEST_F(Jclpnt, OneFileUnderTwoNamesEndsTheRun) {
     EXPECT_NE(o.err.find("are the same file"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("JCLPNT with status " + c.code), std::string::npos)
         << o.err;
-    if (!c.listing)
+    if (!c.listing) {
       EXPECT_NE(o.out.find("  END  JCLPNT"), std::string::npos) << o.out;
+    }
     units::close_all();
     EXPECT_EQ(slurp("deck"), "CARD\n");
     EXPECT_EQ(slurp("data"), "");
