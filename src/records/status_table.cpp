@@ -102,8 +102,9 @@ constexpr StatusRow kTable[] = {
      "earlier one (device and inode; the standard output counts as the "
      "listing)",
      kAbort,
-     "two arguments name one file (the message above names both): name each\n"
-     "file once, and never the deck or the data file as the listing"},
+     "an argument repeats an earlier one, or names the same file under another\n"
+     "name: name each file once, and never the deck or the data file as the\n"
+     "listing"},
     {When::Ended, "JCLPNT", -5, -5,
      "a second card deck (input=, or the second place, when unit 5 is already bound)", kAbort,
      "the card deck is given twice (input= with a second argument, or input=\n"
