@@ -9,7 +9,7 @@
 #include "contour/arbi.h"
 #include "contour/conls.h"
 #include "contour/precon2.h"
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 #include "graphics/recording.h"
 
 namespace {
@@ -38,7 +38,7 @@ void BM_Conls256Levels(benchmark::State& state) {
   for (auto _ : state) {
     ncarg::recording::reset();
     float finc = 1.0f, cmax, cmin;
-    conls(-127.5f, 127.5f, finc, true, p, cmax, cmin);
+    benchmark::DoNotOptimize(conls(-127.5f, 127.5f, finc, true, p, cmax, cmin));
     benchmark::DoNotOptimize(cmax);
   }
 }

@@ -14,7 +14,7 @@
 #include "driver/blanck.h"
 #include "driver/field.h"
 #include "driver/plot.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "records/record_writer.h"
 
 namespace {
@@ -102,8 +102,8 @@ void BM_PrepareField(benchmark::State& state) {
     for (int j = 0; j < kRecords; ++j) kestrel::write_record(out, label, row);
     std::fclose(out);
   }
-  kestrel::units::connect(6, (dir / "listing").string(), kestrel::units::Form::Formatted);
-  kestrel::units::connect(11, path, kestrel::units::Form::Unformatted);
+  kestrel::units::connect(kestrel::kListingUnit, (dir / "listing").string(), kestrel::units::Form::Formatted);
+  kestrel::units::connect(kestrel::kDataUnit, path, kestrel::units::Form::Unformatted);
   kestrel::Card1 c1;
   c1.scale = 1;
   for (auto _ : state) {

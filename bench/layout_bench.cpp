@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/units.h"
+#include "io/unit_numbers.h"
+#include "io/units.h"
+#include "records/record_framing.h"
 
 namespace {
 
@@ -59,13 +61,13 @@ void BM_ReadRecords(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) out.write(len, 4) << body, out.write(len, 4);
   }
   units::reset_for_tests();
-  units::connect(11, file, units::Form::Unformatted);
+  units::connect(kDataUnit, file, units::Form::Unformatted);
   std::vector<int32_t> buf(words);
   int64_t records = 0;
   for (auto _ : state) {
     units::rewind(11);
     int64_t len = words;
-    while (units::read_record(11, buf.data(), len)) ++records;
+    while (read_record(kDataUnit, buf.data(), len)) ++records;
   }
   state.SetItemsProcessed(records);
   state.SetBytesProcessed(records * words * 4);

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/units.h"
+#include "io/unit_numbers.h"
+#include "io/units.h"
 #include "records/codec.h"
 #include "records/host.h"
 #include "records/recget.h"
@@ -111,14 +112,14 @@ void BM_ReadFileDensity2(benchmark::State& state) {
   }
   const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
   units::reset_for_tests();
-  units::connect_existing(11, path, units::Form::Unformatted);
+  units::connect_existing(kDataUnit, path, units::Form::Unformatted);
   static int32_t ibuf[8 + 37056];
   std::vector<float> g(kLx);
   for (auto _ : state) {
     units::rewind(11);
     int n = 0;
     bool ok = true;
-    while (getfld2(11, g.data(), kLx, -1, -1, -1, -1, ibuf, 37056, ok) ==
+    while (getfld2(kDataUnit, g.data(), kLx, -1, -1, -1, -1, ibuf, 37056, ok) ==
            Fetch::Unpacked)
       ++n;
     if (n != kRecords) state.SkipWithError("records missing");

@@ -53,8 +53,8 @@ object_of() {
 # The record reader and what it stands on: an archive, so that only the
 # objects the target needs are linked.
 objs=()
-for f in "$src"/src/records/*.cpp "$src"/src/driver/*.cpp; do
-  [[ $(basename "$f") == main.cpp ]] && continue
+for f in "$src"/src/io/*.cpp "$src"/src/records/*.cpp "$src"/src/driver/*.cpp; do
+  [[ $(basename "$f") == main.cpp || $(basename "$f") == library_hooks.cpp ]] && continue
   o=$(object_of "$f") && objs+=("$o")
 done
 rm -f "$out/libkestrel_fuzz.a" "$out/records_fuzzer"
@@ -81,7 +81,7 @@ rm -f "$out/libkestrel_whole.a" "$out/kestrel_asan"
 ar rcs "$out/libkestrel_whole.a" "${objs[@]}"
 ncarg_dir=/usr/lib/$("$cxx" -print-multiarch)/ncarg
 if main_o=$(object_of "$src/src/driver/main.cpp") &&
-   hooks_o=$(object_of "$src/src/graphics/hooks.cpp") &&
+   hooks_o=$(object_of "$src/src/driver/library_hooks.cpp") &&
    "$cxx" -fsanitize=address,undefined "$main_o" "$hooks_o" "$out/libkestrel_whole.a" \
      -L"$ncarg_dir" -lncarg -lncarg_gks -lncarg_c -lgfortran -lqpdf -lX11 -lXext -lcairo \
      -lfontconfig -lfreetype -lpng -lz -lm -o "$out/kestrel_asan" 2> "$out/kestrel_asan.failed"; then

@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "records/host.h"
 #include "records/recget.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using namespace kestrel;
   units::reset_for_tests();
-  units::connect(6, "/dev/null", units::Form::Formatted);
-  if (units::connect_existing(11, path, units::Form::Unformatted) != 0) return 0;
+  units::connect(kListingUnit, "/dev/null", units::Form::Formatted);
+  if (units::connect_existing(kDataUnit, path, units::Form::Unformatted) != 0) return 0;
   try {
     for (int n = 0; n < 10000; ++n) {
       bool ok = false;
-      const Fetch r = getfld2(11, G, kRoom, -1, -1, -1, -1, IBUF, kMaxpk, ok);
+      const Fetch r = getfld2(kDataUnit, G, kRoom, -1, -1, -1, -1, IBUF, kMaxpk, ok);
       if (r == Fetch::NotFound) break;
     }
   } catch (const RunEnd&) {

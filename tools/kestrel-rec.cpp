@@ -30,7 +30,7 @@
 
 #include "driver/command_line_help.h"
 #include "driver/deck_check.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "ingest/commands.h"
 #include "records/host.h"
 #include "records/label.h"
@@ -38,7 +38,8 @@
 #include "records/recget.h"
 #include "records/record_writer.h"
 #include "records/unpack.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace {
 
@@ -165,11 +166,11 @@ struct Listing {
     if (fd < 0) fail("kestrel-rec: cannot make a scratch file: " + std::string(std::strerror(errno)));
     ::close(fd);
     path = name;
-    units::connect(6, path, units::Form::Formatted);
+    units::connect(kListingUnit, path, units::Form::Formatted);
   }
   ~Listing() { std::remove(path.c_str()); }
   void show() const {
-    units::close(6);
+    units::close(kListingUnit);
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) std::fprintf(stderr, "%s\n", line.c_str());
   }

@@ -11,9 +11,9 @@
 #include "contour/coincident_levels.h"
 #include "contour/contyr.h"
 #include "contour/level_label.h"
-#include "driver/layout.h"
+#include "io/layout.h"
 #include "graphics/ncarg.h"
-#include "output/pxit.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
@@ -23,7 +23,7 @@ constexpr float kNegativeExplicit = -1.0e-20f;
 constexpr float kMaxUniformLevels = 256.0f;  // CONPACK's own maximum
 constexpr int kMaxExplicitLevels = 28;       // the size of ARB
 constexpr const char* kNegativeDash = "$'$'";
-constexpr int kListing = 6;
+constexpr int kListing = kListingUnit;
 
 // The label and placement parameters every contour pass gets, in order.
 struct FixedParameter {
@@ -79,18 +79,20 @@ float level_count(float lo, float hi, float finc) {
 }
 bool too_many(float count) { return !(count <= kMaxUniformLevels); }
 
-[[noreturn]] void stop_too_many_levels() {
+// Each stop writes its lines on the listing and gives the status the run
+// ends with.
+int stop_too_many_levels() {
   const std::string hashes(43, '#');
   write_free(kListing, {std::string_view(hashes)});
   write_free(kListing, {std::string_view("# ERROR: FINC TOO SMALL TOO MANY CONTOURS #")});
   write_free(kListing, {std::string_view(hashes)});
-  pxit("CONLS", -3);
+  return -3;
 }
 
-[[noreturn]] void stop_bad_explicit_count(int narb) {
+int stop_bad_explicit_count(int narb) {
   write_free(kListing, {std::string_view("# ERROR: INVALID NPATS (="), narb,
                         std::string_view(") VALUE #")});
-  pxit("CONLS", -1);
+  return -1;
 }
 
 // Explicit levels: extremes and the mean spacing over n (not n - 1).
@@ -103,8 +105,8 @@ void explicit_range(int n, float& finc, float& cmax, float& cmin) {
 
 // A request of more than 256 levels, cut to the data range and, when FLOW
 // lies on the interval grid, snapped to it.
-void clipped_range(float flow, float fhigh, float finc, float zmn, float zmx,
-                   float& cmax, float& cmin) {
+int clipped_range(float flow, float fhigh, float finc, float zmn, float zmx,
+                  float& cmax, float& cmin) {
   cmin = std::max(flow, zmn);
   cmax = std::min(fhigh, zmx);
   if (std::fmod(flow, finc) < finc / 10.0f) {
@@ -115,19 +117,21 @@ void clipped_range(float flow, float fhigh, float finc, float zmn, float zmx,
                         std::string_view("TO "), cmin});
   write_free(kListing, {std::string_view("FHIGH RESET FROM"), fhigh,
                         std::string_view("TO "), cmax});
-  if (too_many(level_count(cmin, cmax, finc))) stop_too_many_levels();
+  if (too_many(level_count(cmin, cmax, finc))) return stop_too_many_levels();
+  return 0;
 }
 
 // No usable request: the data range cut by the request to whole numbers.
-void data_range(float flow, float fhigh, float finc, float zmn, float zmx,
-                float& cmax, float& cmin) {
+int data_range(float flow, float fhigh, float finc, float zmn, float zmx,
+               float& cmax, float& cmin) {
   cmin = std::trunc(std::max(flow, zmn));
   cmax = std::trunc(std::min(fhigh, zmx)) + 1.0f;
   // These levels are installed when the interval is usable; CONPACK would
   // end the run on its own for more than 256 of them.
   if (finc >= kTolerance && cmax > cmin &&
       too_many(level_count(cmin, cmax, finc)))
-    stop_too_many_levels();
+    return stop_too_many_levels();
+  return 0;
 }
 
 void install_explicit(int n) {
@@ -197,15 +201,15 @@ void dash_table_in_force() {
 
 }  // namespace
 
-void conls(float flow, float fhigh, float& finc, bool nozero,
-           [[maybe_unused]] const Pppp& pppp, float& cmax, float& cmin) {
+int conls(float flow, float fhigh, float& finc, bool nozero,
+          [[maybe_unused]] const Pppp& pppp, float& cmax, float& cmin) {
   const bool explicit_levels = arbi.nreq > 0;
   const int n = arbi.narb;
   // The zero index belongs to the levels installed now: an earlier plot's
   // would hide one of these, or name a level this plot does not have.
   contyr.izero = -1;
   if (explicit_levels && (n < 1 || n > kMaxExplicitLevels))
-    stop_bad_explicit_count(n);
+    return stop_bad_explicit_count(n);
 
   // The range CONPACK found at its last CPRECT (the previous plot's, in a
   // line plot; 0 before the first).
@@ -217,13 +221,15 @@ void conls(float flow, float fhigh, float& finc, bool nozero,
     explicit_range(n, finc, cmax, cmin);
   } else if (usable_interval && fhigh > flow) {
     if (too_many(level_count(flow, fhigh, finc))) {
-      clipped_range(flow, fhigh, finc, zmn, zmx, cmax, cmin);
+      if (const int status = clipped_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
+        return status;
     } else {
       cmin = flow;
       cmax = fhigh;
     }
   } else {
-    data_range(flow, fhigh, finc, zmn, zmx, cmax, cmin);
+    if (const int status = data_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
+      return status;
   }
 
   set_fixed_parameters();
@@ -236,6 +242,7 @@ void conls(float flow, float fhigh, float& finc, bool nozero,
     warn_empty_range(finc);
   else
     dash_table_in_force();
+  return 0;
 }
 
 }  // namespace kestrel

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "contour/hooks.h"
-#include "driver/layout.h"
-#include "driver/text.h"
+#include "io/layout.h"
+#include "io/text.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {

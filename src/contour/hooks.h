@@ -1,5 +1,5 @@
 // The program's versions of CONPACK's and AUTOGRAPH's replaceable hooks.
-// The library calls them through the entry points in graphics/hooks.cpp.
+// The library calls them through the entry points in driver/library_hooks.cpp.
 #pragma once
 
 #include <string_view>

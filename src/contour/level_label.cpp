@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "driver/layout.h"
-#include "driver/text.h"
+#include "io/layout.h"
+#include "io/text.h"
 
 namespace kestrel {
 namespace {

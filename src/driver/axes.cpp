@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "driver/bfcrdf.h"
-#include "driver/layout.h"
+#include "io/layout.h"
 #include "driver/plot.h"
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 #include "driver/shortn.h"
 #include "driver/title_lengths.h"
 #include "graphics/ncarg.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 
@@ -27,7 +28,7 @@ void echo_text(std::string_view text) {
   static const Layout kEcho("(' ',80A1)");
   Values items;
   append_chars(items, text);
-  write(6, kEcho, items);
+  write(kListingUnit, kEcho, items);
 }
 
 // The text AUTOGRAPH draws: positions 4..nout (past the "'K'" prefix, or

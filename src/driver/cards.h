@@ -4,14 +4,12 @@
 
 #include <string_view>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 #include "driver/plot.h"
-#include "driver/pppp.h"
+#include "contour/pppp.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
-
-constexpr int kCardUnit = 5;
-constexpr int kListingUnit = 6;
 
 // Read the next card of the deck by `layout`. False at the end of the deck.
 // A field that cannot be read ends the run as a read error of the deck

@@ -5,7 +5,7 @@
 #include "contour/arbi.h"
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "graphics/ncarg.h"
 #include "output/pxit.h"
 

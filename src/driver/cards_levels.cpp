@@ -4,7 +4,7 @@
 #include "contour/arbi.h"
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "output/pxit.h"
 
 namespace kestrel {

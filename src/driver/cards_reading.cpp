@@ -1,10 +1,10 @@
 #include <string>
 
 #include "driver/cards.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "output/pxit.h"
 #include "records/run_end_hints.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 

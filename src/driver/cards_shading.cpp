@@ -5,7 +5,7 @@
 
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "output/pxit.h"
 #include "shading/fillcb.h"
 

@@ -10,7 +10,7 @@
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
 #include "driver/deck_check_fields.h"
-#include "records/status_table.h"
+#include "io/status_table.h"
 
 namespace kestrel {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 
 namespace kestrel::deck_check {
 

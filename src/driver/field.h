@@ -7,10 +7,9 @@
 #include <cstdint>
 
 #include "driver/plot.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
-
-constexpr int kDataUnit = 11;
 
 // NT records of LX values each, read into G.
 struct SectionShape {

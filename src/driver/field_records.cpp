@@ -5,7 +5,7 @@
 #include "driver/cards.h"
 #include "driver/field.h"
 #include "driver/icom.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "output/pxit.h"
 
 namespace kestrel {

@@ -2,7 +2,7 @@
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {

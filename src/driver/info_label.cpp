@@ -1,6 +1,6 @@
 #include "driver/info_label.h"
 
-#include "driver/layout.h"
+#include "io/layout.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "contour/contyr.h"
-#include "driver/layout.h"
+#include "io/layout.h"
 #include "graphics/ncarg.h"
 #include "output/library_unit6.h"
 

@@ -2,7 +2,7 @@
 // chosen the levels.
 #pragma once
 
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 
 namespace kestrel {
 

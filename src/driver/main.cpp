@@ -10,8 +10,8 @@
 #include "driver/command_line_help.h"
 #include "driver/field.h"
 #include "driver/plot.h"
-#include "driver/standard_streams.h"
-#include "driver/units.h"
+#include "io/standard_streams.h"
+#include "io/units.h"
 #include "output/library_stop_guard.h"
 #include "output/library_unit6.h"
 #include "output/pstart.h"
@@ -20,7 +20,7 @@
 #include "records/host.h"
 #include "records/jclpnt.h"
 #include "records/run_end_hints.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 #include "shading/fillcb.h"
 
 namespace kestrel {

@@ -1,12 +1,13 @@
 #include "contour/conls.h"
-#include "contour/contdf.h"
+#include "driver/contdf.h"
 #include "driver/area_map_retry.h"
 #include "driver/level_extremes.h"
 #include "driver/level_settings.h"
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 #include "driver/sequences.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
+#include "output/pxit.h"
 
 namespace kestrel {
 
@@ -15,8 +16,9 @@ void line_sequence(Card1& c1, const Section& s) {
   size_work_arrays(s.nt, s.lx);
   ncarg::arinam(kst_area.data(), kst_area.size());
   contdf(pppp);
-  conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp, level_extremes.cmax,
-        level_extremes.cmin);
+  if (const int status = conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp,
+                                level_extremes.cmax, level_extremes.cmin))
+    pxit("CONLS", status);
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, RWRK.data(), RWRK.size(), IWRK.data(),
                 IWRK.size());
   level_settings(pppp, c1.nozero, /*say_no_labels=*/true);

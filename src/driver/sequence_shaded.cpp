@@ -1,14 +1,15 @@
 #include <algorithm>
 
 #include "contour/conls.h"
-#include "contour/contdf.h"
+#include "driver/contdf.h"
 #include "driver/area_map_retry.h"
 #include "driver/level_extremes.h"
 #include "driver/level_settings.h"
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 #include "driver/sequences.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
+#include "output/pxit.h"
 #include "shading/dfclrs.h"
 #include "shading/fillcb.h"
 #include "shading/hooks.h"
@@ -58,8 +59,9 @@ void shaded_sequence(Card1& c1, const Section& s, int aspflg) {
   // The contour lines over the fill take the levels conls chooses now,
   // masked by a fresh map of their label boxes alone: over the band edges
   // AREAS would cut them at every vertex and their dashes would not hold.
-  conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp, level_extremes.cmax,
-        level_extremes.cmin);
+  if (const int status = conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp,
+                                level_extremes.cmax, level_extremes.cmin))
+    pxit("CONLS", status);
   level_settings(pppp, c1.nozero, /*say_no_labels=*/false);
   ncarg::arinam(kst_area.data(), kst_area.size());
   mask_of_label_boxes(s);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/units.h"
+#include "io/units.h"
 
 // The Fortran runtime's FLUSH: writes out every Fortran unit, so that the
 // library's own message (on its unit 6) is not lost when the process ends

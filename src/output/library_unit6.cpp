@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include "driver/units.h"
+#include "io/units.h"
+#include "io/unit_numbers.h"
 
 // The Fortran runtime's FLUSH. Weak, because programs without the Fortran
 // runtime (the unit tests) link this file too.
@@ -10,8 +11,6 @@ extern "C" void _gfortran_flush_i4(int* unit) __attribute__((weak));
 
 namespace kestrel {
 namespace {
-
-constexpr int kListingUnit = 6;
 
 std::FILE* started_stdout = nullptr;
 

@@ -8,7 +8,7 @@
 #include "graphics/ncarg.h"
 #include "output/frame_files.h"
 #include "output/output_kind.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 namespace {

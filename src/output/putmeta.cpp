@@ -24,7 +24,7 @@
 #include "output/merge_report.h"
 #include "output/output_kind.h"
 #include "output/splice.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 namespace {

@@ -3,17 +3,16 @@
 
 #include <string>
 
-#include "driver/layout.h"
-#include "driver/units.h"
+#include "io/layout.h"
+#include "io/units.h"
 #include "graphics/ncarg.h"
 #include "output/putmeta.h"
 #include "records/run_end_hints.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
-
-constexpr int kFlagUnit = 44;  // "NO" here tells a job's later steps of the failure
 
 std::string fit8(std::string_view name) {
   std::string s(name.substr(0, 8));
@@ -51,7 +50,7 @@ void pxit(std::string_view name, int n) {
   if (n < 0) mark_picture(NAME8, n);
   // Closing GKS writes out and closes "gmeta" before the merge reads it.
   ncarg::clsgks();
-  units::write_line(6, termination_line(NAME8, n));
+  units::write_line(kListingUnit, termination_line(NAME8, n));
   // Nothing more goes through the units: write them out before the merge,
   // whose failure ends the run at once. A run whose listing or files were
   // not written out merges nothing.

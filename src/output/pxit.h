@@ -6,7 +6,7 @@
 
 namespace kestrel {
 
-// Never returns: throws RunEnd (records/xit.h) with the process's exit
+// Never returns: throws RunEnd (io/run_end.h) with the process's exit
 // status after the merge (0), the abort (134) or a failed merge (255).
 [[noreturn]] void pxit(std::string_view name, int n);
 

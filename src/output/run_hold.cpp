@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "output/file_lock.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "driver/text.h"
+#include "io/text.h"
 #include "records/jclpnt_records.h"
 
 namespace kestrel {

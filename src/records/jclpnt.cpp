@@ -5,14 +5,15 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "records/dirtst.h"
 #include "records/host.h"
 #include "records/jclpnt_records.h"
 #include "records/jclpnt_same_file.h"
 #include "records/jclpnt_steps.h"
 #include "records/ofappnd.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
@@ -46,7 +47,7 @@ bool begins(const std::string& arg, std::string_view prefix) {
 // pipe reaches its end.
 void open_or_end(int unit, const std::string& name, units::Form form) {
   int err;
-  if (jclpntp.append && unit != 5) {
+  if (jclpntp.append && unit != kCardUnit) {
     ofappnd(unit, name,
             form == units::Form::Unformatted ? "UNFORMATTED" : "FORMATTED",
             err);
@@ -93,7 +94,7 @@ void jclpnt(int& nf, std::span<const int> iu,
   for (int u : IU) c5 = c5 || u == 5;
   for (int i = 1; i <= nf; ++i) {
     const int u = std::abs(IU[i - 1]);
-    if (c5 && (u == 97 || u == 98)) xit("JCLPNT", -3);
+    if (c5 && (u == kSharedCardUnit || u == kRestCardUnit)) xit("JCLPNT", -3);
     jclpntc.ARGPOS[u] = i + 2;
   }
 
@@ -102,7 +103,7 @@ void jclpnt(int& nf, std::span<const int> iu,
 
   nf = 0;
   for (int u : IU) {
-    if (u != 5 && u != 6) continue;
+    if (u != kCardUnit && u != kListingUnit) continue;
     jclpntu.UNITLIST[nf++] = u;
     jclpntu.UNITFORM[u] = -1;
   }
@@ -123,22 +124,22 @@ void jclpnt(int& nf, std::span<const int> iu,
     for (int k = 0; k < i - 1; ++k)
       if (jclpnta.ARG[k] == ARG) xit("JCLPNT", -4);
 
-    if (u == 6 || begins(ARG, kOutput)) {
+    if (u == kListingUnit || begins(ARG, kOutput)) {
       jclpntr.stdout_listing = false;
-      int ios = 0;  // a listing that cannot be opened leaves unit 6 as it was
+      int ios = 0;  // a listing that cannot be opened leaves the listing unit as it was
       if (begins(ARG, kOutput)) {
-        if (!cut) ofappnd(6, file_of(ARG, kOutput.size()), "FORMATTED", ios);
+        if (!cut) ofappnd(kListingUnit, file_of(ARG, kOutput.size()), "FORMATTED", ios);
       } else {
-        if (!cut) ofappnd(6, file_of(ARG, 0), "FORMATTED", ios);
+        if (!cut) ofappnd(kListingUnit, file_of(ARG, 0), "FORMATTED", ios);
         ARG = stored(std::string(kOutput) + ARG);
       }
       continue;
     }
-    if (u == 5 || begins(ARG, kInput)) {
+    if (u == kCardUnit || begins(ARG, kInput)) {
       if (!c5) xit("JCLPNT", -5);
       const bool prefixed = begins(ARG, kInput);
       if (!cut)
-        open_or_end(5, file_of(ARG, prefixed ? kInput.size() : 0),
+        open_or_end(kCardUnit, file_of(ARG, prefixed ? kInput.size() : 0),
                     units::Form::Formatted);
       if (!prefixed) ARG = stored(std::string(kInput) + ARG);
       c5 = false;

@@ -5,17 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "driver/layout.h"
-#include "driver/units.h"
+#include "io/layout.h"
+#include "io/units.h"
 #include "records/jclpnt_steps.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
 
-constexpr int kCards = 5;    // the deck of this run, "Ftn_Unit_5"
-constexpr int kShared = 97;  // the job's card file, "Input_Cards"
-constexpr int kRest = 98;    // what follows the first deck, "Scratch"
+constexpr int kCards = kCardUnit;
+constexpr int kShared = kSharedCardUnit;
+constexpr int kRest = kRestCardUnit;
 
 constexpr int kColumns = 80;
 const Layout& card_layout() {

@@ -2,10 +2,11 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 #include "records/jclpnt_records.h"
 #include "records/jclpnt_steps.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
@@ -21,14 +22,14 @@ std::string_view text_of(const std::string& arg) {
 void write_chars(const Layout& layout, std::string_view text) {
   Values items;
   append_chars(items, text);
-  write(6, layout, items);
+  write(kListingUnit, layout, items);
 }
 
 [[noreturn]] void name_too_long(const std::string& arg) {
   static const Layout kNameWarning(
       "(/,'*** WARNING: FILE NAME ',/,4X,A128,/,"
       "'*** TRUNCATED ON RECONSTRUCTED COMMAND LINE.')");
-  write(6, kNameWarning, {std::string_view(arg)});
+  write(kListingUnit, kNameWarning, {std::string_view(arg)});
   xit("JCLPNT", -7);
 }
 
@@ -38,8 +39,8 @@ void write_cut(std::string line) {
       "(/,'*** WARNING: RECONSTRUCTED COMMAND LINE TRUNCATED',"
       "' TO 512 CHARACTERS.')");
   line.resize(kLineLength, ' ');
-  write(6, kEchoCut, {std::string_view(line)});
-  write(6, kCutWarning, {});
+  write(kListingUnit, kEchoCut, {std::string_view(line)});
+  write(kListingUnit, kCutWarning, {});
 }
 
 void write_whole(std::string line) {

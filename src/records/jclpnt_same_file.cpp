@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "records/jclpnt_records.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
 
-constexpr int kListing = 6;
+constexpr int kListing = kListingUnit;
 
 struct Identity {
   std::string name;

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <limits>
 
-#include "driver/layout.h"
-#include "driver/units.h"
+#include "io/layout.h"
+#include "io/units.h"
 #include "records/host.h"
 #include "records/label.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 
@@ -35,8 +36,8 @@ int64_t ceil_div(int64_t a, int64_t k) {
 void refuse_label(const int32_t* IBUF, const char* why) {
   static const Layout kLabel("(' ',A4,I10,2X,A4,5I6)");
   std::string names[2];
-  write(6, kLabel, label_items(IBUF, names));
-  if (why) units::write_line(6, why);
+  write(kListingUnit, kLabel, label_items(IBUF, names));
+  if (why) units::write_line(kListingUnit, why);
   xit("LBLCHK", -1);
 }
 

@@ -4,10 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "records/host.h"
 #include "records/real_format.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 
@@ -38,7 +39,7 @@ void check_host() {
   machtyp.INTSIZE = inteflt();
   const std::string problem = host_problem();
   if (problem.empty()) return;
-  units::write_line(6, "0*** ERROR *** UNSUPPORTED HOST: " + problem + ".");
+  units::write_line(kListingUnit, "0*** ERROR *** UNSUPPORTED HOST: " + problem + ".");
   abort_run("KESTREL cannot read labelled records on this host: " + problem);
 }
 

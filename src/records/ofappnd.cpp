@@ -1,6 +1,6 @@
 #include "records/ofappnd.h"
 
-#include "driver/units.h"
+#include "io/units.h"
 
 namespace kestrel {
 

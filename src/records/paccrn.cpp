@@ -5,7 +5,7 @@
 #include "records/code_kernels.h"
 #include "records/codec.h"
 #include "records/host.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 

@@ -1,10 +1,10 @@
-#include "driver/units.h"
+#include "records/record_framing.h"
 #include "records/read.h"
 
 namespace kestrel {
 
 void rdskip(int LUN, int64_t& LEN, bool& OK) {
-  OK = units::skip_record(LUN, LEN);
+  OK = skip_record(LUN, LEN);
 }
 
 }  // namespace kestrel

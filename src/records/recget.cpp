@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "driver/layout.h"
-#include "driver/units.h"
+#include "io/layout.h"
+#include "io/units.h"
 #include "records/host.h"
 #include "records/label.h"
 #include "records/read.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 
@@ -49,7 +50,7 @@ bool read_label(int unit, int32_t* IBUF) {
   std::string names[2];
   Values items = label_items(IBUF, names);
   items.push_back(static_cast<int>(std::clamp<int64_t>(MAXPK, INT_MIN, INT_MAX)));
-  write(6, kTooSmall, items);
+  write(kListingUnit, kTooSmall, items);
   xit("RECGET", -1);
 }
 

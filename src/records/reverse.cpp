@@ -1,5 +1,5 @@
 #include "records/host.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 

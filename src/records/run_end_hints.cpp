@@ -5,15 +5,13 @@
 #include <fstream>
 #include <vector>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "records/record_framing.h"
-#include "records/status_table.h"
+#include "io/status_table.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
-
-constexpr int kDataUnit = 11;
-constexpr int kCardUnit = 5;
 
 struct NewFile {
   std::string name;
@@ -198,17 +196,8 @@ std::string unpack_error_hints() {
   return hints_when(When::UnpackError, f);
 }
 
-std::string with_hints(std::string notice, const std::string& hints) {
-  if (!hints.empty()) notice += "\n" + hints.substr(0, hints.size() - 1);
-  return notice;
-}
-
-void show_hints(const std::string& hints) {
-  if (hints.empty()) return;
-  std::fflush(stdout);
-  std::fputs(hints.c_str(), stderr);
-  std::fflush(stderr);
-}
+// Wherever the hints are linked, the run's end gives them.
+[[maybe_unused]] const bool installed = (set_end_hints(&end_hints), true);
 
 void reset_hint_notes_for_tests() { new_files.clear(); }
 

@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "records/run_end_hints.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 
 void unpack_abort(std::string_view lead, std::string_view routine,
                   std::string_view what) {
   const std::string message = std::string(routine) + ": " + std::string(what);
-  units::write_line(6, std::string(lead) + message);
+  units::write_line(kListingUnit, std::string(lead) + message);
   abort_run(with_hints(message, unpack_error_hints()));
 }
 

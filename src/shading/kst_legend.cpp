@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "driver/text.h"
+#include "io/text.h"
 #include "graphics/ncarg.h"
 #include "shading/dfclrs.h"
 #include "shading/dfnclr.h"

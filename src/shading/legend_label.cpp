@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 
 namespace kestrel {
 namespace {

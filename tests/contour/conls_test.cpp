@@ -10,12 +10,13 @@
 
 #include "contour/arbi.h"
 #include "contour/conls.h"
-#include "contour/contdf.h"
+#include "driver/contdf.h"
 #include "contour/contyr.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "graphics/recording.h"
 #include "support/temp_dir.h"
-#include "records/xit.h"
+#include "io/run_end.h"
+#include "output/pxit.h"
 #include "shading/fillcb.h"
 
 namespace kestrel {
@@ -122,7 +123,9 @@ class ConlsTest : public ::testing::Test {
   // conls with the run's end caught: the exit status, or nullopt.
   std::optional<int> run(float flow, float fhigh, bool nozero = false) {
     try {
-      conls(flow, fhigh, finc, nozero, pppp_, cmax, cmin);
+      // conls reports its status; the driver ends the run with it.
+      if (const int status = conls(flow, fhigh, finc, nozero, pppp_, cmax, cmin))
+        pxit("CONLS", status);
     } catch (const RunEnd& end) {
       return end.exit_status;
     }

@@ -6,9 +6,9 @@
 
 #include "driver/drawing_support.h"
 #include "driver/plot.h"
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 #include "driver/title_lengths.h"
-#include "driver/units.h"
+#include "io/units.h"
 #include "graphics/recording.h"
 
 namespace kestrel {

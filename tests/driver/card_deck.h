@@ -13,10 +13,10 @@
 
 #include "contour/arbi.h"
 #include "contour/contyr.h"
-#include "driver/pppp.h"
-#include "driver/units.h"
+#include "contour/pppp.h"
+#include "io/units.h"
 #include "graphics/recording.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 #include "shading/fillcb.h"
 #include "support/card_text.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "graphics/recording.h"
 
 namespace kestrel::testing_support {

@@ -7,8 +7,8 @@
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
-#include "driver/pppp.h"
-#include "driver/units.h"
+#include "contour/pppp.h"
+#include "io/units.h"
 #include "graphics/recording.h"
 
 namespace kestrel {

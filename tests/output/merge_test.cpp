@@ -20,7 +20,7 @@
 #include "output/scoped_env.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace {
 

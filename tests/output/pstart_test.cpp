@@ -11,7 +11,7 @@
 
 #include "graphics/recording.h"
 #include "output/scoped_env.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "graphics/recording.h"
 #include "output/scoped_env.h"
 #include "support/temp_dir.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace {
 

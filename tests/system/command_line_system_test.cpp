@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "records/record_writer.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

@@ -16,11 +16,12 @@
 
 #include "contour/arbi.h"
 #include "contour/conls.h"
-#include "contour/contdf.h"
+#include "driver/contdf.h"
 #include "contour/contyr.h"
-#include "driver/pppp.h"
-#include "driver/units.h"
+#include "contour/pppp.h"
+#include "io/units.h"
 #include "graphics/ncarg.h"
+#include "output/pxit.h"
 #include "support/child_process.h"
 #include "support/keep_picture.h"
 #include "support/temp_dir.h"
@@ -64,7 +65,8 @@ void contour_frame(const Request& r) {
   kestrel::contdf(p);
   ncarg::cprect(&z[0][0], kNx, kNx, kNy, rwrk, 15000, iwrk, 7000);
   float finc = r.finc, cmax = 0, cmin = 0;
-  kestrel::conls(r.flow, r.fhigh, finc, true, p, cmax, cmin);
+  if (const int status = kestrel::conls(r.flow, r.fhigh, finc, true, p, cmax, cmin))
+    kestrel::pxit("CONLS", status);
   const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
   for (int i = 1; i <= ncl; ++i) {
     ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);

@@ -14,7 +14,7 @@
 #include "output/pstart.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 #include "support/temp_dir.h"
 #include "system/output_checks.h"
 

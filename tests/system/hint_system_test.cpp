@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/record_writer.h"
-#include "records/xit.h"
+#include "io/run_end.h"
 #include "support/card_text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

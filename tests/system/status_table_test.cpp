@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "records/status_table.h"
-#include "records/xit.h"
+#include "io/status_table.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 namespace {

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -70,15 +71,9 @@ Status read_line(int unit, std::string& line);
 long line_number(int unit);
 void write_line(int unit, std::string_view line);
 
-// Framed records of a binary unit. The body is taken as 4-byte big-endian
-// groups converted to host 32-bit words.
-// read_record: the next record's first `len` words into `words` (len <= 0
-// reads none and skips the record; words beyond `len` are skipped). True on
-// success. At the end of the file: false and len = 0. A record shorter than
-// `len` words, or a broken frame: false, len unchanged.
-bool read_record(int unit, int32_t* words, int64_t& len);
-// Skip the next record; status and len as for read_record.
-bool skip_record(int unit, int64_t& len);
+// The stream of a binary unit, ready for reading at its current position:
+// the framed records (records/record_framing.h) are read through it.
+std::FILE* read_stream(int unit);
 
 // Forget every connection without closing (tests that start afresh).
 void reset_for_tests();

@@ -1,4 +1,4 @@
-#include "driver/text.h"
+#include "io/text.h"
 
 namespace kestrel {
 

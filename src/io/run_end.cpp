@@ -1,11 +1,11 @@
-#include "records/xit.h"
+#include "io/run_end.h"
 
 #include <cstdio>
 #include <string>
 
-#include "driver/layout.h"
-#include "driver/units.h"
-#include "records/run_end_hints.h"
+#include "io/layout.h"
+#include "io/units.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {
@@ -19,6 +19,8 @@ std::string name8(std::string_view name) {
   s.resize(8, ' ');
   return s;
 }
+
+EndHints installed_hints = nullptr;
 
 void notice(std::string_view text) {
   std::fflush(stdout);
@@ -38,11 +40,29 @@ std::string termination_line(std::string_view name, int n) {
   return format_lines(kTermination, items).front();
 }
 
+void set_end_hints(EndHints hints) { installed_hints = hints; }
+
+std::string hints_at_end(std::string_view routine, int status) {
+  return installed_hints ? installed_hints(routine, status) : std::string();
+}
+
+std::string with_hints(std::string notice, const std::string& hints) {
+  if (!hints.empty()) notice += "\n" + hints.substr(0, hints.size() - 1);
+  return notice;
+}
+
+void show_hints(const std::string& hints) {
+  if (hints.empty()) return;
+  std::fflush(stdout);
+  std::fputs(hints.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 int exit_status_of(int n) { return (n >= 0 || n < -100) ? 0 : 134; }
 
 void xit(std::string_view name, int n) {
-  const std::string hints = end_hints(name, n);
-  units::write_line(6, termination_line(name, n));
+  const std::string hints = hints_at_end(name, n);
+  units::write_line(kListingUnit, termination_line(name, n));
   const bool written = units::close_all();
   int status = exit_status_of(n);
   // A normal end whose listing or files were not written out is a failure.

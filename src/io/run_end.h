@@ -30,6 +30,22 @@ int exit_status_of(int n);
 // (an abort notice on standard error for -1..-100).
 [[noreturn]] void xit(std::string_view name, int n);
 
+// The hint lines for a run that ends now through xit with `routine` and
+// `status`, "" when there is nothing to say. They read the data file's
+// record framing, so they live with the records (records/run_end_hints.cpp
+// installs them); without them a run ends without hints.
+using EndHints = std::string (*)(std::string_view routine, int status);
+void set_end_hints(EndHints hints);
+// The installed hints for `routine` and `status` ("" without any).
+std::string hints_at_end(std::string_view routine, int status);
+
+// A notice of one line followed by the hint lines, for abort_run (which
+// ends the last line itself).
+std::string with_hints(std::string notice, const std::string& hints);
+
+// Writes hint lines on standard error.
+void show_hints(const std::string& hints);
+
 // Abort the run at once with exit status 134 and `notice` on standard error,
 // without the termination line (unpacking errors, card read errors).
 [[noreturn]] void abort_run(std::string_view notice);

@@ -1,4 +1,4 @@
-#include "records/status_table.h"
+#include "io/status_table.h"
 
 #include <climits>
 

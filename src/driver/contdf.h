@@ -1,7 +1,7 @@
 // contdf: CONPACK's default state before every contour pass.
 #pragma once
 
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 
 namespace kestrel {
 

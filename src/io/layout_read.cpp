@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/layout.h"
-#include "driver/units.h"
+#include "io/layout.h"
+#include "io/units.h"
 
 namespace kestrel {
 namespace {

@@ -1,11 +1,11 @@
-#include "records/xit.h"
+#include "io/run_end.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
-#include "driver/units.h"
+#include "io/units.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

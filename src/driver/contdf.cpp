@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <span>
 
-#include "contour/contdf.h"
+#include "driver/contdf.h"
 
 #include "contour/coincident_levels.h"
 #include "graphics/ncarg.h"

@@ -1,2 +1,2 @@
-#include "driver/pppp.h"
+#include "contour/pppp.h"
 namespace kestrel { Pppp pppp; }

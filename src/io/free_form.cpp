@@ -2,9 +2,9 @@
 #include <string>
 #include <type_traits>
 
-#include "driver/layout.h"
-#include "driver/number_fields.h"
-#include "driver/units.h"
+#include "io/layout.h"
+#include "io/number_fields.h"
+#include "io/units.h"
 
 namespace kestrel {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "driver/layout.h"
-#include "driver/units.h"
+#include "io/layout.h"
+#include "io/units.h"
 
 namespace kestrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 
 namespace kestrel {
 namespace {

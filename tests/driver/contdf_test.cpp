@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "contour/contdf.h"
+#include "driver/contdf.h"
 #include "graphics/recording.h"
 #include "shading/fillcb.h"
 

@@ -1,4 +1,4 @@
-#include "driver/number_fields.h"
+#include "io/number_fields.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "driver/units.h"
+#include "io/units.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "records/xit.h"
+#include "io/run_end.h"
 #include "support/temp_dir.h"
 
 namespace kestrel::units {

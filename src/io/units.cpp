@@ -1,4 +1,4 @@
-#include "driver/units.h"
+#include "io/units.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "records/xit.h"
+#include "io/run_end.h"
 
 namespace kestrel::units {
 namespace {
@@ -180,84 +180,6 @@ void switch_to(Unit& u, LastOp op) {
   u.last = op;
 }
 
-// ---- Framed records ---------------------------------------------------------
-
-uint32_t from_big_endian(const unsigned char b[4]) {
-  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
-         (uint32_t{b[2]} << 8) | uint32_t{b[3]};
-}
-
-enum class Frame { Ok, End, Broken };
-
-// Reads the 4-byte length in front of a record.
-Frame read_marker(std::FILE* fp, uint32_t& length, bool at_start) {
-  unsigned char b[4];
-  const std::size_t got = std::fread(b, 1, 4, fp);
-  if (got == 0 && at_start && std::feof(fp)) return Frame::End;
-  if (got != 4) return Frame::Broken;
-  length = from_big_endian(b);
-  return Frame::Ok;
-}
-
-// Moves past `n` bytes: small gaps are read (cheaper than a seek, which
-// drops the stream's buffer), large ones are sought.
-bool skip_bytes(std::FILE* fp, int64_t n) {
-  if (n == 0) return true;
-  if (n <= 4096) {
-    char sink[4096];
-    const auto want = static_cast<std::size_t>(n);
-    return std::fread(sink, 1, want, fp) == want;
-  }
-  return std::fseek(fp, static_cast<long>(n), SEEK_CUR) == 0;
-}
-
-// Reads (words != nullptr) or skips one record. `want` words are taken from
-// its body into `words`; the rest of the body is skipped with a seek, so a
-// huge length in a corrupt file costs neither memory nor time, and the
-// closing length shows whether the record is really there.
-Frame transfer(Unit& u, int32_t* words, int64_t want) {
-  std::FILE* fp = u.fp;
-  switch_to(u, LastOp::Read);
-  const long start = std::ftell(fp);
-  uint32_t length = 0;
-  Frame f = read_marker(fp, length, true);
-  if (f != Frame::Ok) {
-    if (f == Frame::Broken && start >= 0) std::fseek(fp, start, SEEK_SET);
-    return f;
-  }
-  const int64_t body = length;
-  if (want < 0) want = 0;
-  bool ok = want <= body / 4;
-  if (ok && want > 0) {
-    const auto n = static_cast<std::size_t>(want);
-    ok = std::fread(words, 4, n, fp) == n;
-    if (ok) {
-      for (std::size_t i = 0; i < n; ++i) {
-        unsigned char b[4];
-        std::memcpy(b, &words[i], 4);
-        words[i] = static_cast<int32_t>(from_big_endian(b));
-      }
-    }
-  }
-  uint32_t closing = 0;
-  if (ok) ok = skip_bytes(fp, body - 4 * want);
-  if (ok) ok = read_marker(fp, closing, false) == Frame::Ok && closing == length;
-  if (!ok) {
-    // Leave the unit where the broken record begins.
-    std::clearerr(fp);
-    if (start >= 0) std::fseek(fp, start, SEEK_SET);
-    return Frame::Broken;
-  }
-  return Frame::Ok;
-}
-
-bool record(int unit, int32_t* words, int64_t& len) {
-  Unit& u = use(unit);
-  const Frame f = transfer(u, words, words ? len : 0);
-  if (f == Frame::End) len = 0;
-  return f == Frame::Ok;
-}
-
 }  // namespace
 
 int connect(int unit, const std::string& path, Form form, Position pos,
@@ -362,11 +284,11 @@ void share_with(int unit, void (*before_write)()) {
 
 int descriptor(int unit) { return ::fileno(use(unit).fp); }
 
-bool read_record(int unit, int32_t* words, int64_t& len) {
-  return record(unit, len > 0 ? words : nullptr, len);
+std::FILE* read_stream(int unit) {
+  Unit& u = use(unit);
+  switch_to(u, LastOp::Read);
+  return u.fp;
 }
-
-bool skip_record(int unit, int64_t& len) { return record(unit, nullptr, len); }
 
 void reset_for_tests() {
   // The files are closed as well, so that a test leaves no descriptor open.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 
 namespace kestrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/layout.h"
+#include "io/layout.h"
 
 namespace kestrel {
 namespace {
