@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/run_end.h"
+#include "records/record_framing.h"
 #include "support/temp_dir.h"
 
 namespace kestrel::units {
