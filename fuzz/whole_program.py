@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-program fuzzing of kestrel: random and mutated card decks and record
 files, run through a program built with the address and undefined-behaviour
-sanitizers (fuzz/build.sh builds it as kestrel_asan).
+sanitizers (the build makes it as build/fuzz/kestrel_asan).
 
     whole_program.py --program P --cases DIR [--seconds S] [--seed N]
 
@@ -326,13 +326,8 @@ def main():
     ap.add_argument("--seconds", type=float, default=0)
     ap.add_argument("--seed", type=int, default=None)
     a = ap.parse_args()
-    if os.path.exists(a.program + ".failed"):
-        print("the sanitized program did not build:")
-        with open(a.program + ".failed") as f:
-            print(f.read())
-        return 1
     if not os.access(a.program, os.X_OK):
-        print("%s not built (no clang++ with the sanitizers): skipped" % a.program)
+        print("%s not built (the build without KESTREL_FUZZ): skipped" % a.program)
         return 77
     program = os.path.abspath(a.program)
     seed = a.seed if a.seed is not None else random.randrange(2**31)

@@ -10,7 +10,7 @@
 #include "contour/arbi.h"
 #include "contour/coincident_levels.h"
 #include "contour/contyr.h"
-#include "contour/level_label.h"
+#include "io/level_label.h"
 #include "io/layout.h"
 #include "graphics/ncarg.h"
 #include "io/unit_numbers.h"

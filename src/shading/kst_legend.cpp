@@ -9,7 +9,7 @@
 #include "shading/dfclrs.h"
 #include "shading/dfnclr.h"
 #include "shading/fillcb.h"
-#include "shading/legend_label.h"
+#include "io/level_label.h"
 
 namespace kestrel {
 namespace {

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/amean2.h"
-#include "driver/gmean2.h"
-#include "driver/ismin.h"
+#include "driver/field_math.h"
 
 namespace kestrel {
 namespace {

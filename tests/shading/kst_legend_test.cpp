@@ -10,7 +10,7 @@
 #include "graphics/recording.h"
 #include "shading/fillcb.h"
 #include "shading/hooks.h"
-#include "shading/legend_label.h"
+#include "io/level_label.h"
 #include "shading/recorded_call.h"
 
 namespace {

@@ -1,14 +1,18 @@
+// check_host and its probes (me32o64, inteflt, lendian), and reverse: the
+// host description every reader of labelled record files works with.
+#include "records/host.h"
+
 #include <bit>
 #include <cfloat>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <string>
 
-#include "io/units.h"
-#include "records/host.h"
-#include "records/real_format.h"
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
+#include "records/real_format.h"
 
 namespace kestrel {
 
@@ -41,6 +45,28 @@ void check_host() {
   if (problem.empty()) return;
   units::write_line(kListingUnit, "0*** ERROR *** UNSUPPORTED HOST: " + problem + ".");
   abort_run("KESTREL cannot read labelled records on this host: " + problem);
+}
+
+// Both answers are fixed by the types the code is compiled with.
+int me32o64(int) { return sizeof(int) >= sizeof(double) ? 1 : 2; }
+int inteflt(int) { return sizeof(float) == sizeof(int) ? 1 : 2; }
+
+// 16909060 is 0x01020304: its third byte in memory is 2 only when the low
+// byte comes first.
+bool lendian() {
+  const int32_t probe = 16909060;
+  unsigned char bytes[4];
+  std::memcpy(bytes, &probe, 4);
+  return bytes[2] == 2;
+}
+
+void reverse(int32_t& WORD, int NBYTES) {
+  // An 8-byte reversal belongs to hosts with 64-bit words, which this build
+  // refuses at start-up; on a 4-byte word it would reach past the word.
+  if (NBYTES != 4) abort_run("REVERSE CALLED WITH INVALID NBYTES");
+  const uint32_t u = static_cast<uint32_t>(WORD);
+  WORD = static_cast<int32_t>((u >> 24) | ((u >> 8) & 0xFF00u) |
+                              ((u << 8) & 0xFF0000u) | (u << 24));
 }
 
 }  // namespace kestrel

@@ -1,7 +1,9 @@
-// The line-label text of a contour level.
+// The text of a contour level: its line label and its legend label.
 #include <gtest/gtest.h>
 
-#include "contour/level_label.h"
+#include <cmath>
+
+#include "io/level_label.h"
 
 namespace kestrel {
 namespace {
@@ -42,6 +44,23 @@ TEST(LevelLabel, FewestDecimalsOrExponentForm) {
     SCOPED_TRACE(testing::Message() << c.v);
     EXPECT_EQ(level_label(c.v), c.label);
   }
+}
+
+// The line label and the legend label are one text: the legend's keeps its
+// blanks. A NaN level (a card field that reads as one) takes the exponent
+// form in both; the legend once converted it to an integer.
+TEST(LevelLabel, LegendLabelIsTheSameTextPadded) {
+  for (float v : {0.5f, -3.0f, 0.0f, 12000.0f, 0.001f, -1234.5f, 9999.0f}) {
+    SCOPED_TRACE(testing::Message() << v);
+    EXPECT_EQ(legend_label(v).size(), 10u);
+    EXPECT_EQ(legend_label(v), level_text(v));
+    EXPECT_EQ(level_label(v), std::string(legend_label(v)).substr(
+                                  legend_label(v).find_first_not_of(' '),
+                                  legend_label(v).find_last_not_of(' ') + 1 -
+                                      legend_label(v).find_first_not_of(' ')));
+  }
+  EXPECT_EQ(legend_label(std::nanf("")), level_text(std::nanf("")));
+  EXPECT_EQ(legend_label(std::nanf("")).size(), 10u);
 }
 
 }  // namespace

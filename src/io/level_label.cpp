@@ -1,5 +1,6 @@
-// level_label: the text conls gives each contour level.
-#include "contour/level_label.h"
+// level_text: the text of a contour level, for its line label (conls) and
+// its legend label (kst_legend).
+#include "io/level_label.h"
 
 #include <array>
 #include <cmath>
@@ -11,7 +12,7 @@
 namespace kestrel {
 namespace {
 
-constexpr std::size_t kLltxtLength = 10;  // LLTXT
+constexpr std::size_t kLltxtLength = 10;  // LLTXT, TLBL
 constexpr float kZeroTolerance = 0.000001f;
 constexpr float kBias = 0.000005f;
 
@@ -30,7 +31,9 @@ std::array<float, 3> first_decimals(float v) {
   return d;
 }
 
-std::string compose(float v) {
+}  // namespace
+
+std::string level_text(float v) {
   static const Layout kZero("('0')");
   static const Layout kExponent("(1P,E10.1)");
   static const Layout kF83("(F8.3)");
@@ -52,11 +55,11 @@ std::string compose(float v) {
   return format_buffer(kI7, kLltxtLength, {static_cast<int>(nearest)});
 }
 
-}  // namespace
-
 std::string level_label(float v) {
-  const std::string LLTXT = compose(v);
+  const std::string LLTXT = level_text(v);
   return std::string(trimmed(LLTXT));
 }
+
+std::string legend_label(float v) { return level_text(v); }
 
 }  // namespace kestrel

@@ -1,13 +1,26 @@
-// agpwrt: AUTOGRAPH's text writer, drawn with PCHIQU a tenth smaller than
-// asked, justified texts at constant spacing.
+// The small hooks: cpchil and agchnl, which keep the library's texts, and
+// agpwrt, AUTOGRAPH's text writer. cpchhl, the high/low labels, has a file
+// of its own.
+#include "contour/hooks.h"
+
 #include <algorithm>
 #include <cstddef>
 
-#include "contour/hooks.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {
 
+// CONPACK's line-label hook. Line labels keep the texts that conls gave
+// them.
+void cpchil(int) {}
+
+// AUTOGRAPH's numeric-label hook. The labels stay as AUTOGRAPH builds them;
+// the hook exists so that the library's default is replaced by the
+// program's own.
+void agchnl(int, float, char*, int, int&, int&, char*, int, int&) {}
+
+// AUTOGRAPH's text writer, drawn with PCHIQU a tenth smaller than asked,
+// justified texts at constant spacing.
 void agpwrt(float xpos, float ypos, std::string_view chrs, int nchs, int isiz,
             int iori, int icen) {
   // "CS" is saved and restored so that the constant spacing the high/low
