@@ -8,8 +8,8 @@
 
 #include "contour/arbi.h"
 #include "contour/conls.h"
-#include "contour/precon2.h"
 #include "contour/pppp.h"
+#include "contour/precon2.h"
 #include "graphics/recording.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
 #include "records/recget.h"
-#include "io/run_end.h"
-#include "io/unit_numbers.h"
 
 namespace {
 

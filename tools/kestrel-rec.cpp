@@ -30,16 +30,16 @@
 
 #include "driver/command_line_help.h"
 #include "driver/deck_check.h"
-#include "io/units.h"
 #include "ingest/commands.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
+#include "io/units.h"
 #include "records/host.h"
 #include "records/label.h"
 #include "records/packing_range.h"
 #include "records/recget.h"
 #include "records/record_writer.h"
 #include "records/unpack.h"
-#include "io/run_end.h"
-#include "io/unit_numbers.h"
 
 namespace {
 

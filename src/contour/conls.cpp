@@ -10,9 +10,9 @@
 #include "contour/arbi.h"
 #include "contour/coincident_levels.h"
 #include "contour/contyr.h"
-#include "io/level_label.h"
-#include "io/layout.h"
 #include "graphics/ncarg.h"
+#include "io/layout.h"
+#include "io/level_label.h"
 #include "io/unit_numbers.h"
 
 namespace kestrel {

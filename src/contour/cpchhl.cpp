@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "contour/hooks.h"
+#include "graphics/ncarg.h"
 #include "io/layout.h"
 #include "io/text.h"
-#include "graphics/ncarg.h"
 
 namespace kestrel {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "driver/bfcrdf.h"
-#include "io/layout.h"
-#include "driver/plot.h"
 #include "contour/pppp.h"
+#include "driver/bfcrdf.h"
+#include "driver/plot.h"
 #include "driver/shortn.h"
 #include "driver/title_lengths.h"
 #include "graphics/ncarg.h"
+#include "io/layout.h"
 #include "io/unit_numbers.h"
 
 namespace kestrel {

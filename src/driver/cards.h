@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "io/layout.h"
-#include "driver/plot.h"
 #include "contour/pppp.h"
+#include "driver/plot.h"
+#include "io/layout.h"
 #include "io/unit_numbers.h"
 
 namespace kestrel {

@@ -5,8 +5,8 @@
 #include "contour/arbi.h"
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
-#include "io/units.h"
 #include "graphics/ncarg.h"
+#include "io/units.h"
 #include "output/pxit.h"
 
 namespace kestrel {

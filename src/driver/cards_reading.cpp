@@ -1,10 +1,10 @@
 #include <string>
 
 #include "driver/cards.h"
+#include "io/run_end.h"
 #include "io/units.h"
 #include "output/pxit.h"
 #include "records/run_end_hints.h"
-#include "io/run_end.h"
 
 namespace kestrel {
 

@@ -4,9 +4,9 @@
 
 #include "contour/precon2.h"
 #include "contour/special_value.h"
-#include "driver/field_math.h"
 #include "driver/cards.h"
 #include "driver/field.h"
+#include "driver/field_math.h"
 
 namespace kestrel {
 namespace {

@@ -1,8 +1,8 @@
 // The end of every plot: information label, axes, record-label echo, frame.
+#include "contour/pppp.h"
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
-#include "contour/pppp.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {

@@ -1,7 +1,7 @@
 #include "driver/info_label.h"
 
-#include "io/layout.h"
 #include "graphics/ncarg.h"
+#include "io/layout.h"
 
 namespace kestrel {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "contour/contyr.h"
-#include "io/layout.h"
 #include "graphics/ncarg.h"
+#include "io/layout.h"
 #include "output/library_unit6.h"
 
 namespace kestrel {

@@ -10,6 +10,7 @@
 #include "driver/command_line_help.h"
 #include "driver/field.h"
 #include "driver/plot.h"
+#include "io/run_end.h"
 #include "io/standard_streams.h"
 #include "io/units.h"
 #include "output/library_stop_guard.h"
@@ -20,7 +21,6 @@
 #include "records/host.h"
 #include "records/jclpnt.h"
 #include "records/run_end_hints.h"
-#include "io/run_end.h"
 #include "shading/fillcb.h"
 
 namespace kestrel {

@@ -1,11 +1,11 @@
 #include <algorithm>
 
 #include "contour/conls.h"
-#include "driver/contdf.h"
+#include "contour/pppp.h"
 #include "driver/area_map_retry.h"
+#include "driver/contdf.h"
 #include "driver/level_extremes.h"
 #include "driver/level_settings.h"
-#include "contour/pppp.h"
 #include "driver/sequences.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"

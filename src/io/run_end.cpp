@@ -4,8 +4,8 @@
 #include <string>
 
 #include "io/layout.h"
-#include "io/units.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
 
 namespace kestrel {
 namespace {

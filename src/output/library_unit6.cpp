@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "io/units.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
 
 // The Fortran runtime's FLUSH. Weak, because programs without the Fortran
 // runtime (the unit tests) link this file too.

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "graphics/ncarg.h"
+#include "io/run_end.h"
 #include "output/frame_files.h"
 #include "output/output_kind.h"
-#include "io/run_end.h"
 
 namespace kestrel {
 namespace {

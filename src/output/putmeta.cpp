@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "io/run_end.h"
 #include "output/accumulated_outputs.h"
 #include "output/file_lock.h"
 #include "output/merge_journal.h"
@@ -24,7 +25,6 @@
 #include "output/merge_report.h"
 #include "output/output_kind.h"
 #include "output/splice.h"
-#include "io/run_end.h"
 
 namespace kestrel {
 namespace {

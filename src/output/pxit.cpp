@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "io/layout.h"
-#include "io/units.h"
 #include "graphics/ncarg.h"
-#include "output/putmeta.h"
-#include "records/run_end_hints.h"
+#include "io/layout.h"
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
+#include "output/putmeta.h"
+#include "records/run_end_hints.h"
 
 namespace kestrel {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "output/file_lock.h"
 #include "io/run_end.h"
+#include "output/file_lock.h"
 
 namespace kestrel {
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/dirtst.h"
 #include "records/host.h"
@@ -12,8 +14,6 @@
 #include "records/jclpnt_same_file.h"
 #include "records/jclpnt_steps.h"
 #include "records/ofappnd.h"
-#include "io/run_end.h"
-#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {

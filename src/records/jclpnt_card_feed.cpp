@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "io/layout.h"
-#include "io/units.h"
-#include "records/jclpnt_steps.h"
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
+#include "records/jclpnt_steps.h"
 
 namespace kestrel {
 namespace {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "io/layout.h"
-#include "records/jclpnt_records.h"
-#include "records/jclpnt_steps.h"
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
+#include "records/jclpnt_records.h"
+#include "records/jclpnt_steps.h"
 
 namespace kestrel {
 namespace {

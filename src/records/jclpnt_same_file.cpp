@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "io/units.h"
-#include "records/jclpnt_records.h"
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
+#include "records/jclpnt_records.h"
 
 namespace kestrel {
 namespace {

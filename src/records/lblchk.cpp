@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "io/layout.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
 #include "records/label.h"
-#include "io/run_end.h"
-#include "io/unit_numbers.h"
 
 namespace kestrel {
 

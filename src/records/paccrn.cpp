@@ -2,10 +2,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "io/run_end.h"
 #include "records/code_kernels.h"
 #include "records/codec.h"
 #include "records/host.h"
-#include "io/run_end.h"
 
 namespace kestrel {
 

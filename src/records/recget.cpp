@@ -4,12 +4,12 @@
 #include <climits>
 
 #include "io/layout.h"
+#include "io/run_end.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
 #include "records/label.h"
 #include "records/read.h"
-#include "io/run_end.h"
-#include "io/unit_numbers.h"
 
 namespace kestrel {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <vector>
 
-#include "io/units.h"
-#include "records/record_framing.h"
 #include "io/status_table.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
+#include "records/record_framing.h"
 
 namespace kestrel {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "io/units.h"
-#include "records/run_end_hints.h"
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
+#include "io/units.h"
+#include "records/run_end_hints.h"
 
 namespace kestrel {
 

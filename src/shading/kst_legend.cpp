@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include "io/text.h"
 #include "graphics/ncarg.h"
+#include "io/level_label.h"
+#include "io/text.h"
 #include "shading/dfclrs.h"
 #include "shading/dfnclr.h"
 #include "shading/fillcb.h"
-#include "io/level_label.h"
 
 namespace kestrel {
 namespace {

@@ -10,14 +10,14 @@
 
 #include "contour/arbi.h"
 #include "contour/conls.h"
-#include "driver/contdf.h"
 #include "contour/contyr.h"
-#include "io/units.h"
+#include "driver/contdf.h"
 #include "graphics/recording.h"
-#include "support/temp_dir.h"
 #include "io/run_end.h"
+#include "io/units.h"
 #include "output/pxit.h"
 #include "shading/fillcb.h"
+#include "support/temp_dir.h"
 
 namespace kestrel {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "contour/pppp.h"
 #include "driver/drawing_support.h"
 #include "driver/plot.h"
-#include "contour/pppp.h"
 #include "driver/title_lengths.h"
-#include "io/units.h"
 #include "graphics/recording.h"
+#include "io/units.h"
 
 namespace kestrel {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "io/units.h"
 #include "graphics/recording.h"
+#include "io/units.h"
 
 namespace kestrel::testing_support {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "contour/pppp.h"
 #include "driver/drawing_support.h"
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
-#include "contour/pppp.h"
-#include "io/units.h"
 #include "graphics/recording.h"
+#include "io/units.h"
 
 namespace kestrel {
 namespace {

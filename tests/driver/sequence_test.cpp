@@ -10,14 +10,14 @@
 
 #include "contour/arbi.h"
 #include "contour/contyr.h"
+#include "contour/pppp.h"
 #include "driver/drawing_support.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
-#include "contour/pppp.h"
 #include "driver/sequences.h"
-#include "io/units.h"
 #include "driver/work_arrays.h"
 #include "graphics/recording.h"
+#include "io/units.h"
 #include "shading/fillcb.h"
 
 namespace kestrel {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "ingest/tool_run.h"
 #include "ingest/netcdf_fixture.h"
+#include "ingest/tool_run.h"
 
 namespace {
 

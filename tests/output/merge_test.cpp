@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "io/run_end.h"
 #include "output/merge_journal.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "io/run_end.h"
 
 namespace {
 

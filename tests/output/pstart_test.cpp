@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphics/recording.h"
-#include "output/scoped_env.h"
 #include "io/run_end.h"
+#include "output/scoped_env.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "io/units.h"
 #include "graphics/recording.h"
+#include "io/run_end.h"
+#include "io/units.h"
 #include "output/scoped_env.h"
 #include "support/temp_dir.h"
-#include "io/run_end.h"
 
 namespace {
 

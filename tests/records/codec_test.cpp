@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "records/host.h"
 #include "record_fixture.h"
+#include "records/host.h"
 
 namespace kestrel {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <random>
 
+#include "record_fixture.h"
+#include "records/codec.h"
 #include "records/host.h"
 #include "records/label.h"
 #include "records/unpack.h"
-#include "records/codec.h"
-#include "record_fixture.h"
 
 namespace kestrel {
 namespace {

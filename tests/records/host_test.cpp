@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "record_fixture.h"
 #include "records/label.h"
 #include "records/real_format.h"
-#include "record_fixture.h"
 
 namespace kestrel {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "records/unpack.h"
 #include "record_fixture.h"
+#include "records/unpack.h"
 
 namespace kestrel {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "io/run_end.h"
 #include "io/units.h"
 #include "records/dirtst.h"
 #include "records/host.h"
 #include "records/jclpnt_records.h"
-#include "io/run_end.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "record_fixture.h"
 #include "records/host.h"
 #include "records/label.h"
-#include "record_fixture.h"
 
 namespace kestrel {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "record_fixture.h"
 #include "records/host.h"
 #include "records/label.h"
-#include "record_fixture.h"
 
 namespace kestrel {
 namespace {

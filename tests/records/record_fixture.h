@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "io/run_end.h"
 #include "io/units.h"
 #include "records/record_writer.h"
-#include "io/run_end.h"
 
 namespace kestrel::testing_records {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "io/units.h"
 #include "io/status_table.h"
+#include "io/units.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "graphics/recording.h"
+#include "io/level_label.h"
 #include "shading/fillcb.h"
 #include "shading/hooks.h"
-#include "io/level_label.h"
 #include "shading/recorded_call.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "records/record_writer.h"
 #include "io/run_end.h"
+#include "records/record_writer.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

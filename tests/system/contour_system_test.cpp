@@ -16,11 +16,11 @@
 
 #include "contour/arbi.h"
 #include "contour/conls.h"
-#include "driver/contdf.h"
 #include "contour/contyr.h"
 #include "contour/pppp.h"
-#include "io/units.h"
+#include "driver/contdf.h"
 #include "graphics/ncarg.h"
+#include "io/units.h"
 #include "output/pxit.h"
 #include "support/child_process.h"
 #include "support/keep_picture.h"

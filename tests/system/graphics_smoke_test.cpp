@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "graphics/ncarg.h"
+#include "io/run_end.h"
 #include "output/pstart.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"
-#include "io/run_end.h"
 #include "support/temp_dir.h"
 #include "system/output_checks.h"
 

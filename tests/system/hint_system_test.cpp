@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "records/record_writer.h"
 #include "io/run_end.h"
+#include "records/record_writer.h"
 #include "support/card_text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

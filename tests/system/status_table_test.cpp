@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "io/status_table.h"
 #include "io/run_end.h"
+#include "io/status_table.h"
 
 namespace kestrel {
 namespace {
