@@ -55,7 +55,8 @@ const char* const kUsage =
     "       kestrel-rec cards DECK\n"
     "       kestrel-rec --help | --version\n";
 
-const std::string kHelp = std::string(kUsage) +
+const std::string kHelp = std::string(kUsage) + ingest::kFromNetcdfUsage +
+    ingest::kFromGribUsage +
     "\n"
     "Looks into labelled record files with KESTREL's own reader, writes them,\n"
     "and checks card decks with KESTREL's own card reader.\n"
@@ -73,7 +74,7 @@ const std::string kHelp = std::string(kUsage) +
     "                  plot, with warnings about what usually goes wrong\n"
     "  from-netcdf FILE VAR OUT, from-grib FILE OUT\n"
     "                  a netCDF variable or GRIB messages as a section of\n"
-    "                  records, with card 2 for it (options: man kestrel-rec)\n"
+    "                  records, with card 2 for it (man kestrel-rec)\n"
     "\n"
     "Exit status: 0; 1 for a file that cannot be read or written, or a malformed\n"
     "line; 2 for a wrong command line. cards: 0 for a clean deck, 1 for a deck\n"
