@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Warnings are errors here, as in CI.
+bash scripts/build.sh -DKESTREL_WERROR=ON
 build=${KESTREL_BUILD_DIR:-build}
 cd "$build"
 # The run on a store-sized section (label "large", minutes) is left to

@@ -202,7 +202,7 @@ void dash_table_in_force() {
 }  // namespace
 
 int conls(float flow, float fhigh, float& finc, bool nozero,
-          [[maybe_unused]] const Pppp& pppp, float& cmax, float& cmin) {
+          [[maybe_unused]] const Pppp& switches, float& cmax, float& cmin) {
   const bool explicit_levels = arbi.nreq > 0;
   const int n = arbi.narb;
   // The zero index belongs to the levels installed now: an earlier plot's

@@ -7,7 +7,10 @@
 namespace kestrel {
 
 // The version of the program and its tools.
-inline constexpr std::string_view kVersion = "1.0";
+#ifndef KESTREL_VERSION
+#define KESTREL_VERSION "1.0.0"
+#endif
+inline constexpr std::string_view kVersion = KESTREL_VERSION;
 
 // The usage text of kestrel: the command-line forms, the environment, the
 // files a run reads and writes, the exit statuses and where the manual is.

@@ -10,7 +10,7 @@
 
 namespace kestrel {
 
-void contdf(const Pppp& pppp) {
+void contdf(const Pppp& switches) {
   ncarg::cpseti("SET - DO-SET-CALL FLAG", 0);
   ncarg::cpseti("CLS - CONTOUR LEVEL SELECTION FLAG", 0);
   // The pattern card's band count is not checked where it is read; fillcb
@@ -22,7 +22,7 @@ void contdf(const Pppp& pppp) {
     ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);
     ncarg::cpsetr("CLV - CONTOUR LEVEL VALUES", clev);
     ncarg::cpseti("CLU - CONTOUR LEVEL USE FLAGS", 1);  // line, no label
-    if (!pppp(1) && clev < 0.0f) ncarg::cpsetc("CLD", "$$$$''");
+    if (!switches(1) && clev < 0.0f) ncarg::cpsetc("CLD", "$$$$''");
   }
   // The initial table's last two levels are both 0.
   separate_coincident_levels(

@@ -32,14 +32,14 @@ void say_no_labels_line() {
 
 }  // namespace
 
-void level_settings(const Pppp& pppp, bool nozero, bool say_no_labels) {
+void level_settings(const Pppp& switches, bool nozero, bool say_no_labels) {
   const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
   if (ncl % 2 == 0) set_level(ncl, 2.f, 3);
   for (int i = 2; i <= ncl - 1; i += 2) set_level(i, 2.f, 3);
-  const float odd_width = pppp(1) ? 2.f : 0.5f;
+  const float odd_width = switches(1) ? 2.f : 0.5f;
   for (int i = 1; i <= ncl; i += 2) set_level(i, odd_width, 1, "CLL");
 
-  if (!pppp(6)) {
+  if (!switches(6)) {
     if (say_no_labels) say_no_labels_line();
     for (int i = 1; i <= ncl; ++i) {
       ncarg::cpseti(kPai, i);

@@ -36,7 +36,7 @@ PostScriptPages::PostScriptPages(const std::string& path) {
     fault_ = "cannot be read";
     return;
   }
-  enum class Part { Header, Page, Trailer } part = Part::Header;
+  enum class Part { Header, Body, Trailer } part = Part::Header;
   headers_.push_back({0, 0});
   trailers_.push_back({0, 0});
   for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -49,15 +49,15 @@ PostScriptPages::PostScriptPages(const std::string& path) {
     const std::size_t doc = headers_.size() - 1;
     if (begins(l, dsc::kPage)) {
       pages_.push_back({{i, i}, doc});
-      part = Part::Page;
-    } else if (part == Part::Page &&
+      part = Part::Body;
+    } else if (part == Part::Body &&
                (begins(l, dsc::kTrailer) || dsc::ends_body(l.c_str()))) {
       trailers_[doc] = {i, i};
       part = Part::Trailer;
     }
     switch (part) {
       case Part::Header: headers_[doc].end = i + 1; break;
-      case Part::Page: pages_.back().lines.end = i + 1; break;
+      case Part::Body: pages_.back().lines.end = i + 1; break;
       case Part::Trailer: trailers_[doc].end = i + 1; break;
     }
   }
