@@ -5,7 +5,7 @@
 # same, and whose kestrel draws an example deck there.
 #   check_install.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
-src=$1 bin=$2
+src=$(cd "$1" && pwd) bin=$(cd "$2" && pwd)
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 command -v dpkg-deb >/dev/null || { echo "SKIP: dpkg-deb is not installed"; exit 77; }
