@@ -10,14 +10,11 @@
 #include "driver/bfcrdf.h"
 #include "driver/plot.h"
 #include "driver/shortn.h"
-#include "driver/title_lengths.h"
 #include "graphics/ncarg.h"
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 
 namespace kestrel {
-
-TitleLengths title_lengths;
 
 namespace {
 
@@ -80,9 +77,9 @@ void title(Card3& c3) {
   if (pppp(3)) {
     ncarg::agsetc("LABEL/NAME.", "T");
     ncarg::agsetf("LINE/NUMBER.", 100.f);
-    title_lengths.ntitle = shortn(t, LEAD, TRAIL);
-    ncarg::agsetc("LINE/TEXT.", drawn(t, title_lengths.ntitle));
-    echo_text(std::string_view(t.data(), static_cast<std::size_t>(title_lengths.ntitle)));
+    const int ntitle = shortn(t, LEAD, TRAIL);
+    ncarg::agsetc("LINE/TEXT.", drawn(t, ntitle));
+    echo_text(std::string_view(t.data(), static_cast<std::size_t>(ntitle)));
   } else {
     // Not shortened: the card as read.
     echo_text(std::string_view(t.data(), 80));
@@ -91,12 +88,11 @@ void title(Card3& c3) {
 
 void axis_titles(Card2& c2) {
   std::span<char> x(c2.xlabel), y(c2.ylabel);
-  title_lengths.nxl = shortn(x, LEAD, TRAIL);
-  title_lengths.nyl = shortn(y, LEAD, TRAIL);
-  ncarg::anotat(drawn(x, title_lengths.nxl), drawn(y, title_lengths.nyl), 0, 0,
-                0);
-  echo_text(std::string_view(x.data(), static_cast<std::size_t>(title_lengths.nxl)));
-  echo_text(std::string_view(y.data(), static_cast<std::size_t>(title_lengths.nyl)));
+  const int nxl = shortn(x, LEAD, TRAIL);
+  const int nyl = shortn(y, LEAD, TRAIL);
+  ncarg::anotat(drawn(x, nxl), drawn(y, nyl), 0, 0, 0);
+  echo_text(std::string_view(x.data(), static_cast<std::size_t>(nxl)));
+  echo_text(std::string_view(y.data(), static_cast<std::size_t>(nyl)));
 }
 
 // The axis extremes: card 2's ranges when both are valid, else the record

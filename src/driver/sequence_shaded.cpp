@@ -33,7 +33,7 @@ BandKinds band_kinds() {
 void shaded_sequence(Card1& c1, const Section& s, int aspflg) {
   read_shading_cards();
   const BandKinds kinds = band_kinds();
-  if (kinds.lcolor) dfclrs(-fillcb.npats, HSVV.data(), fillcb.ipat);
+  if (kinds.lcolor) dfclrs(-fillcb.npats, fillcb.ipat);
   read_explicit_levels(/*shaded=*/true);
 
   // The bands: the fill levels are those contdf installs from fillcb.

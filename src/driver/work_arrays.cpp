@@ -11,7 +11,6 @@ WorkArray<float> XWRK(kLxyw);
 WorkArray<float> YWRK(kLxyw);
 std::array<int, kLids> IAREA;
 std::array<int, kLids> IGRP;
-std::array<float, 3 * 28> HSVV;
 WorkArray<int> kst_area(kLama);
 
 namespace {

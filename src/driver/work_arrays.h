@@ -64,9 +64,6 @@ extern WorkArray<float> XWRK;
 extern WorkArray<float> YWRK;
 extern std::array<int, kLids> IAREA;
 extern std::array<int, kLids> IGRP;
-// 28 hue, saturation, value triples handed to dfclrs; never filled: the
-// negative band count the sequence passes tells dfclrs not to read it.
-extern std::array<float, 3 * 28> HSVV;
 // The area map of every plot that contours.
 extern WorkArray<int> kst_area;
 

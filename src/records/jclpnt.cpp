@@ -62,8 +62,6 @@ void open_or_end(int unit, const std::string& name, units::Form form) {
 
 void clear_records() {
   jclpnta = Jclpnta{};
-  jclpntu = Jclpntu{};
-  jclpntc = Jclpntc{};
   jclpntr.stdout_listing = true;
 }
 
@@ -92,21 +90,17 @@ void jclpnt(int& nf, std::span<const int> iu,
 
   bool c5 = false;
   for (int u : IU) c5 = c5 || u == 5;
-  for (int i = 1; i <= nf; ++i) {
-    const int u = std::abs(IU[i - 1]);
-    if (c5 && (u == kSharedCardUnit || u == kRestCardUnit)) xit("JCLPNT", -3);
-    jclpntc.ARGPOS[u] = i + 2;
+  for (int u : IU) {
+    const int unit = std::abs(u);
+    if (c5 && (unit == kSharedCardUnit || unit == kRestCardUnit)) xit("JCLPNT", -3);
   }
 
   machtyp.MACHINE = me32o64();
   machtyp.INTSIZE = inteflt();
 
   nf = 0;
-  for (int u : IU) {
-    if (u != kCardUnit && u != kListingUnit) continue;
-    jclpntu.UNITLIST[nf++] = u;
-    jclpntu.UNITFORM[u] = -1;
-  }
+  for (int u : IU)
+    if (u == kCardUnit || u == kListingUnit) ++nf;
 
   // A name longer than 128 characters is never opened under its cut form
   // (that would be some other file); the echo ends the run for it (-7).
@@ -150,8 +144,7 @@ void jclpnt(int& nf, std::span<const int> iu,
     if (!(i == 1 && jclpntd.DIRSW) && !cut)
       open_or_end(unit, file_of(ARG, 0),
                   u > 0 ? units::Form::Unformatted : units::Form::Formatted);
-    jclpntu.UNITFORM[unit] = u > 0 ? 1 : -1;
-    jclpntu.UNITLIST[nf++] = unit;
+    ++nf;
   }
 
   check_distinct_files(c5);

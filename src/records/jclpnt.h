@@ -12,7 +12,7 @@
 namespace kestrel {
 
 // `nf` in: the number of requested units (the first nf of `iu`); out: the
-// number of units bound, listed in jclpntu.UNITLIST. A positive unit asks for
+// number of units bound. A positive unit asks for
 // an unformatted file, a negative one for a formatted file; 5 is the card
 // deck, 6 the listing. `args` holds argument 0 (the program's name as
 // invoked) and the command-line arguments. Fatal conditions end the run

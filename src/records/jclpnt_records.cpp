@@ -3,8 +3,6 @@
 namespace kestrel {
 
 Jclpnta jclpnta;
-Jclpntu jclpntu;
-Jclpntc jclpntc;
 Jclpntd jclpntd;
 Jclpntp jclpntp;
 Jclpntr jclpntr;

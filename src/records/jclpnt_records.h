@@ -1,7 +1,6 @@
 // The named static records of the command-line binding `jclpnt`: what it
 // bound and how. Cleared or overwritten by every call; only jclpnt reads
-// them. Arrays are 0-based: ARG[i-1] holds argument i, UNITFORM[u] and
-// ARGPOS[u] are indexed by the unit number u itself (slot 0 unused).
+// them. ARG is 0-based: ARG[i-1] holds argument i.
 #pragma once
 
 #include <array>
@@ -17,18 +16,6 @@ constexpr int kMaxUnits = 100;   // unit numbers 1..100
 // unit 5 or 6 without its prefix is kept with "input=" or "output=" in front.
 struct Jclpnta {
   std::array<std::string, kMaxArgs> ARG;
-};
-
-// UNITLIST: the bound units in binding order. UNITFORM[u]: +1 unformatted,
-// -1 formatted, 0 not bound.
-struct Jclpntu {
-  std::array<int, kMaxUnits> UNITLIST{};
-  std::array<int, kMaxUnits + 1> UNITFORM{};
-};
-
-// ARGPOS[u]: the place i of unit u in the request list, plus 2.
-struct Jclpntc {
-  std::array<int, kMaxUnits + 1> ARGPOS{};
 };
 
 // Directory mode (never switched on in this program).
@@ -49,8 +36,6 @@ struct Jclpntr {
 };
 
 extern Jclpnta jclpnta;
-extern Jclpntu jclpntu;
-extern Jclpntc jclpntc;
 extern Jclpntd jclpntd;
 extern Jclpntp jclpntp;
 extern Jclpntr jclpntr;

@@ -7,7 +7,6 @@
 #include "contour/pppp.h"
 #include "driver/drawing_support.h"
 #include "driver/plot.h"
-#include "driver/title_lengths.h"
 #include "graphics/recording.h"
 #include "io/units.h"
 
@@ -47,7 +46,6 @@ class SetupAxes : public ::testing::Test {
     rec::reset();
     units::reset_for_tests();
     pppp.on = {false, false, true, true, true, true};
-    title_lengths = {};
   }
 };
 
@@ -81,9 +79,6 @@ TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
       R"(GSCR(1,1,0,0,0))",
   };
   EXPECT_EQ(rec::calls(), expected);
-  EXPECT_EQ(title_lengths.ntitle, 10);
-  EXPECT_EQ(title_lengths.nxl, 14);
-  EXPECT_EQ(title_lengths.nyl, 4);
 
   const std::vector<std::string> echo = {" 'K'A TITLE", " 'K'TIME (DAYS)",
                                          " 'K' "};
@@ -141,13 +136,11 @@ TEST_F(SetupAxes, ShapeAndLegendFlag) {
 TEST_F(SetupAxes, TitleOffIsNeitherShortenedNorSetAndEchoedAsRead) {
   ListingFile listing;
   pppp.on[2] = false;
-  title_lengths.ntitle = 12;  // from an earlier plot
   Plot p(3, 3);
   Plot::set_text(p.c3.title, "  OFF TITLE");
   setup_axes(p.c1, p.c2, p.c3, p.s);
   EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.")"));
   EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LABEL/NAME.")"));
-  EXPECT_EQ(title_lengths.ntitle, 12);
   const auto lines = listing.lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], " " + std::string("  OFF TITLE") + std::string(69, ' '));
@@ -160,7 +153,6 @@ TEST_F(SetupAxes, EightyCharacterTitleEchoesOnTwoLines) {
   for (int i = 0; i < 80; ++i) t += static_cast<char>('A' + i % 26);
   Plot::set_text(p.c3.title, t);
   setup_axes(p.c1, p.c2, p.c3, p.s);
-  EXPECT_EQ(title_lengths.ntitle, 83);
   EXPECT_TRUE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.",")" + t + "!\")"));
   const auto lines = listing.lines();
   ASSERT_GE(lines.size(), 2u);

@@ -103,15 +103,6 @@ TEST_F(Jclpnt, DataCardsAndListingByPlace) {
   const Outcome o = run({"data", "cards", "listing"});
   ASSERT_EQ(o.status, kNotEnded) << o.err;
   EXPECT_EQ(o.nf, 3);
-  EXPECT_EQ(jclpntu.UNITLIST[0], 5);
-  EXPECT_EQ(jclpntu.UNITLIST[1], 6);
-  EXPECT_EQ(jclpntu.UNITLIST[2], 11);
-  EXPECT_EQ(jclpntu.UNITFORM[11], 1);
-  EXPECT_EQ(jclpntu.UNITFORM[5], -1);
-  EXPECT_EQ(jclpntu.UNITFORM[6], -1);
-  EXPECT_EQ(jclpntc.ARGPOS[11], 3);
-  EXPECT_EQ(jclpntc.ARGPOS[5], 4);
-  EXPECT_EQ(jclpntc.ARGPOS[6], 5);
   EXPECT_EQ(jclpnta.ARG[0], padded("data"));
   EXPECT_EQ(jclpnta.ARG[1], padded("input=cards"));
   EXPECT_EQ(jclpnta.ARG[2], padded("output=listing"));
@@ -133,7 +124,7 @@ TEST_F(Jclpnt, DataAloneTakesCardsFromTheSharedCardFile) {
   const Outcome o = run({"data"});
   ASSERT_EQ(o.status, kNotEnded) << o.err;
   EXPECT_EQ(o.nf, 3);
-  EXPECT_EQ(jclpntu.UNITLIST[2], 11);
+  EXPECT_TRUE(units::is_connected(11));
   EXPECT_EQ(o.out, "0** kestrel(data)\n");
   EXPECT_TRUE(jclpntr.stdout_listing);
   EXPECT_EQ(units::file_name(5), "Ftn_Unit_5");
@@ -200,7 +191,6 @@ TEST_F(Jclpnt, FormattedDataUnitAndAppendSwitch) {
   jclpntp.append = true;
   const Outcome o = run({"data"}, {-11, 5, 6});
   ASSERT_EQ(o.status, kNotEnded) << o.err;
-  EXPECT_EQ(jclpntu.UNITFORM[11], -1);
   units::write_line(11, "new");
   units::flush_all();
   EXPECT_EQ(slurp("data"), "old\nnew\n");
@@ -524,8 +514,7 @@ TEST_F(Jclpnt, DirectoryModeLeavesADirectoryUnopened) {
   ASSERT_EQ(o.status, kNotEnded) << o.err;
   EXPECT_TRUE(jclpntd.DIRSW);
   EXPECT_FALSE(units::is_connected(11));
-  EXPECT_EQ(jclpntu.UNITLIST[2], 11);
-  EXPECT_EQ(jclpntu.UNITFORM[11], 1);
+  EXPECT_EQ(o.nf, 3);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(Dfclrs, SetsEachColourCodeToItsTableEntry) {
     ncarg::recording::reset();
     std::array<int, 28> ipat{};
     ipat[0] = c.code;
-    dfclrs(-1, nullptr, ipat);
+    dfclrs(-1, ipat);
     const auto hsv = calls_named(calls(), "HSVRGB");
     ASSERT_EQ(hsv.size(), 1u);
     EXPECT_NEAR(hsv[0].real(0), c.h, 1e-6);
@@ -72,7 +72,7 @@ TEST(Dfclrs, DefinesOnlyTheIndicesThePlotsCodesName) {
   const int codes[] = {100, 136, 199, 350, 419, 200, 420};
   for (size_t k = 0; k < std::size(codes); ++k) ipat[k] = codes[k];
   ipat[7] = 150;  // beyond the bands in use: not examined
-  dfclrs(-7, nullptr, ipat);
+  dfclrs(-7, ipat);
   const std::vector<std::string> expected = {
       "GSCR(1,0,1,1,1)",      "GSCR(1,1,0,0,0)",   "GSFAIS(1)",
       "HSVRGB(0,1,1)",        "GSCR(1,2,1,0,0)",   "HSVRGB(0,0,0)",
@@ -90,7 +90,7 @@ TEST(Dfclrs, ABandCountBeyondTheRecordExaminesOnlyItsEntries) {
   ncarg::recording::reset();
   std::array<int, 28> ipat;
   ipat.fill(100);
-  dfclrs(-40, nullptr, ipat);
+  dfclrs(-40, ipat);
   EXPECT_EQ(calls_named(calls(), "GSCR").size(), 2u + 28u);
 }
 

@@ -46,7 +46,7 @@ void fill_cell(int code) {
   int ncra = 5, nids = 1, iarea = 1, igrp = 3;
   fillcb.npats = 1;
   fillcb.ipat[0] = code;
-  if (is_colour_code(code)) kestrel::dfclrs(-1, nullptr, fillcb.ipat);
+  if (is_colour_code(code)) kestrel::dfclrs(-1, fillcb.ipat);
   kestrel::pattern(x, y, &ncra, &iarea, &igrp, &nids);
 }
 
@@ -67,7 +67,7 @@ void legend(const std::vector<int>& codes, int aspflg) {
     fillcb.ipat[k] = codes[k];
     (codes[k] >= 100 && codes[k] <= 199 ? lcolor : lpatrn) = true;
   }
-  if (lcolor) kestrel::dfclrs(-fillcb.npats, nullptr, fillcb.ipat);
+  if (lcolor) kestrel::dfclrs(-fillcb.npats, fillcb.ipat);
   kestrel::kst_legend(aspflg, lcolor, lpatrn);
 }
 
