@@ -10,6 +10,7 @@
 #include "driver/command_line_help.h"
 #include "driver/field.h"
 #include "driver/plot.h"
+#include "driver/run.h"
 #include "io/run_end.h"
 #include "io/standard_streams.h"
 #include "io/units.h"
@@ -66,12 +67,10 @@ void begin_plot(int nplot) {
   write(kListingUnit, kBeginPlot, {nplot});
 }
 
-[[noreturn]] void plot_loop() {
-  // The cards live as long as the run: a plot keeps what the previous one
-  // left in the fields it does not set.
-  static Card1 c1;
-  static Card2 c2;
-  static Card3 c3;
+[[noreturn]] void plot_loop(Run& run) {
+  Card1& c1 = run.c1;
+  Card2& c2 = run.c2;
+  Card3& c3 = run.c3;
   int nplot = 0;
   for (;;) {
     if (!read_card1(c1)) end_of_deck(nplot);
@@ -81,7 +80,7 @@ void begin_plot(int nplot) {
     const Section s = prepare_field(c1);
     const int aspflg = setup_axes(c1, c2, c3, s);
     const float pt33 = take_pt33(s);
-    draw_plot_kind(c1, s, aspflg);
+    draw_plot_kind(run.work, c1, s, aspflg);
     finish_frame(c1, pt33);
   }
 }
@@ -111,7 +110,8 @@ int main(int argc, char** argv) {
     return 0;
   try {
     kestrel::start_run(argc, argv);
-    kestrel::plot_loop();
+    kestrel::Run run;
+    kestrel::plot_loop(run);
   } catch (const kestrel::RunEnd& end) {
     return kestrel::finish(end.exit_status);
   } catch (const std::exception& e) {

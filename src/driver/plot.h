@@ -12,6 +12,8 @@
 
 namespace kestrel {
 
+struct WorkArrays;  // driver/work_arrays.h
+
 // Card 1, as read by "(10X,5E10.0,1X,2I2,2I5,I1,2I2)" and derived: FINC made
 // positive for explicit levels (NREQ in arbi), IHL folded, PPPP set.
 struct Card1 {
@@ -67,7 +69,7 @@ void runwide_settings();
 // returns ASPFLG.
 int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Section& s);
 // The drawing stage by KPLOT: lines, shading under lines, or nothing.
-void draw_plot_kind(Card1& c1, const Section& s, int aspflg);
+void draw_plot_kind(WorkArrays& w, Card1& c1, const Section& s, int aspflg);
 // Information label, AGBACK, record-label echo, FRAME.
 void finish_frame(const Card1& c1, float pt33);
 

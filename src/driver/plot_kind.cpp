@@ -18,13 +18,13 @@ void high_low_text(int ihl) {
 
 }  // namespace
 
-void draw_plot_kind(Card1& c1, const Section& s, int aspflg) {
+void draw_plot_kind(WorkArrays& w, Card1& c1, const Section& s, int aspflg) {
   high_low_text(c1.ihl);
   ncarg::cpsetr("SPV", kSpecialValue);
   if (c1.kplot == 0 || c1.kplot == 1)
-    line_sequence(c1, s);
+    line_sequence(w, c1, s);
   else if (c1.kplot == 2 || c1.kplot == 3)
-    shaded_sequence(c1, s, aspflg);
+    shaded_sequence(w, c1, s, aspflg);
   // 4 to 9: axes, titles and annotation only.
 }
 

@@ -11,32 +11,32 @@
 
 namespace kestrel {
 
-void line_sequence(Card1& c1, const Section& s) {
+void line_sequence(WorkArrays& w, Card1& c1, const Section& s) {
   read_explicit_levels(/*shaded=*/false);
-  size_work_arrays(s.nt, s.lx);
-  ncarg::arinam(kst_area.data(), kst_area.size());
+  w.size_for(s.nt, s.lx);
+  ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   contdf(pppp);
   if (const int status = conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp,
                                 level_extremes.cmax, level_extremes.cmin))
     pxit("CONLS", status);
-  ncarg::cprect(s.f, s.nt, s.nt, s.lx, RWRK.data(), RWRK.size(), IWRK.data(),
-                IWRK.size());
+  ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
+                w.IWRK.size());
   level_settings(pppp, c1.nozero, /*say_no_labels=*/true);
   // Only the label boxes go into the area map. With the lines in it too,
   // AREAS cuts every line where it meets the edges of the others, the dash
   // pattern starts again on each piece (negative levels drew solid), and
   // the map overflows on fine grids.
-  mask_of_label_boxes(s);
-  ncarg::cpcldm_cpdrpl(s.f, RWRK.data(), IWRK.data(), kst_area.data());
-  ncarg::cplbdr(s.f, RWRK.data(), IWRK.data());
+  mask_of_label_boxes(w, s);
+  ncarg::cpcldm_cpdrpl(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
+  ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
 }
 
-void mask_of_label_boxes(const Section& s) {
-  until_the_map_holds([&] {
-    ncarg::cplbam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
+void mask_of_label_boxes(WorkArrays& w, const Section& s) {
+  until_the_map_holds(w.kst_area, [&] {
+    ncarg::cplbam(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
     // Preprocessed here, where an overflow can still be retried, and not
     // inside CPCLDM once drawing has begun.
-    if (ncarg::nerro() == 0) ncarg::arpram(kst_area.data());
+    if (ncarg::nerro() == 0) ncarg::arpram(w.kst_area.data());
   });
 }
 

@@ -30,22 +30,22 @@ BandKinds band_kinds() {
   return k;
 }
 
-void shaded_sequence(Card1& c1, const Section& s, int aspflg) {
+void shaded_sequence(WorkArrays& w, Card1& c1, const Section& s, int aspflg) {
   read_shading_cards();
   const BandKinds kinds = band_kinds();
   if (kinds.lcolor) dfclrs(-fillcb.npats, fillcb.ipat);
   read_explicit_levels(/*shaded=*/true);
 
   // The bands: the fill levels are those contdf installs from fillcb.
-  size_work_arrays(s.nt, s.lx);
-  ncarg::arinam(kst_area.data(), kst_area.size());
+  w.size_for(s.nt, s.lx);
+  ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   contdf(pppp);
-  ncarg::cprect(s.f, s.nt, s.nt, s.lx, RWRK.data(), RWRK.size(), IWRK.data(),
-                IWRK.size());
-  band_edges_into_map(s);
+  ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
+                w.IWRK.size());
+  band_edges_into_map(w, s);
   ncarg::gslwsc(1.f);
-  ncarg::arscam(kst_area.data(), XWRK.data(), YWRK.data(), XWRK.size(),
-                IAREA.data(), IGRP.data(), kLids, &pattern);
+  ncarg::arscam(w.kst_area.data(), w.XWRK.data(), w.YWRK.data(), w.XWRK.size(),
+                w.IAREA.data(), w.IGRP.data(), kLids, &pattern);
 
   ncarg::cpseti("LBC", 0);  // label boxes in the background colour
   if (kinds.lpatrn) {
@@ -63,24 +63,25 @@ void shaded_sequence(Card1& c1, const Section& s, int aspflg) {
                                 level_extremes.cmax, level_extremes.cmin))
     pxit("CONLS", status);
   level_settings(pppp, c1.nozero, /*say_no_labels=*/false);
-  ncarg::arinam(kst_area.data(), kst_area.size());
-  mask_of_label_boxes(s);
-  ncarg::cpcldm_cpdrpl(s.f, RWRK.data(), IWRK.data(), kst_area.data());
-  ncarg::cplbdr(s.f, RWRK.data(), IWRK.data());
+  ncarg::arinam(w.kst_area.data(), w.kst_area.size());
+  mask_of_label_boxes(w, s);
+  ncarg::cpcldm_cpdrpl(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
+  ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
 }
 
-void band_edges_into_map(const Section& s) {
+void band_edges_into_map(WorkArrays& w, const Section& s) {
   // ARSCAM's own work (the lines it joins holes with, the points it adds)
   // takes room beyond the edges: kept free here, where a retry draws
   // nothing twice.
   constexpr double kScanRoom = 1.0;
   until_the_map_holds(
+      w.kst_area,
       [&] {
-        ncarg::cpclam(s.f, RWRK.data(), IWRK.data(), kst_area.data());
-        if (ncarg::nerro() == 0) ncarg::arpram(kst_area.data());
+        ncarg::cpclam(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
+        if (ncarg::nerro() == 0) ncarg::arpram(w.kst_area.data());
       },
       kScanRoom);
-  size_scan_arrays();
+  w.size_scan_arrays();
 }
 
 }  // namespace kestrel

@@ -2,21 +2,22 @@
 #pragma once
 
 #include "driver/plot.h"
+#include "driver/work_arrays.h"
 
 namespace kestrel {
 
 // KPLOT 0 and 1: contour lines with labels, masked by the label boxes.
-void line_sequence(Card1& c1, const Section& s);
+void line_sequence(WorkArrays& w, Card1& c1, const Section& s);
 // KPLOT 2 and 3: bands filled by `pattern`, the legend, then contour lines
 // over the fill, masked by the label boxes.
-void shaded_sequence(Card1& c1, const Section& s, int aspflg);
+void shaded_sequence(WorkArrays& w, Card1& c1, const Section& s, int aspflg);
 
 // The label boxes of the levels in force into the area map (set up by
 // ARINAM before), preprocessed, for CPCLDM to draw the lines around them.
-void mask_of_label_boxes(const Section& s);
+void mask_of_label_boxes(WorkArrays& w, const Section& s);
 // The band edges (CPCLAM) into the area map, preprocessed, with room left
 // for ARSCAM; XWRK and YWRK sized for the largest area.
-void band_edges_into_map(const Section& s);
+void band_edges_into_map(WorkArrays& w, const Section& s);
 
 // LCOLOR and LPATRN over IPAT(1..NPATS): only codes 100-199 count as
 // colours here; 350-419 count as patterns.

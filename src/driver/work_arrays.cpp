@@ -5,14 +5,6 @@
 
 namespace kestrel {
 
-WorkArray<float> RWRK(kLrwk);
-WorkArray<int> IWRK(kLiwk);
-WorkArray<float> XWRK(kLxyw);
-WorkArray<float> YWRK(kLxyw);
-std::array<int, kLids> IAREA;
-std::array<int, kLids> IGRP;
-WorkArray<int> kst_area(kLama);
-
 namespace {
 
 // Words per grid point. CONPACK's integer space marks at most one start of
@@ -40,7 +32,7 @@ WorkSizes work_sizes(int nt, int lx) {
           clamp_int(kLama / 2 + kMapPerPoint * points, kLama)};
 }
 
-void size_work_arrays(int nt, int lx) {
+void WorkArrays::size_for(int nt, int lx) {
   const WorkSizes w = work_sizes(nt, lx);
   RWRK.resize(w.lrwk);
   IWRK.resize(w.liwk);
@@ -52,7 +44,7 @@ int larger_area_map(int lama) {
   return clamp_int(2LL * lama, lama);
 }
 
-void size_scan_arrays() {
+void WorkArrays::size_scan_arrays() {
   // IAM(5): the last word used at the start of the map, where AREAS keeps
   // its points, ten words each.
   const int points = kst_area.data()[4] / 10;

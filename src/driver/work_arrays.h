@@ -1,7 +1,8 @@
 // The work space of the contour and shading sequence: CONPACK's real and
 // integer work arrays, the area map, and the space ARSCAM hands to the fill
-// callback. Each plot sizes them for its section (work_sizes), and the area
-// map grows when AREAS finds it full (area_map_retry.h). New space is left
+// callback, held by the run (driver/run.h) and handed to the stages that
+// draw. Each plot sizes them for its section (work_sizes), and the area map
+// grows when AREAS finds it full (area_map_retry.h). New space is left
 // unwritten, so that only the pages the library uses take memory.
 #pragma once
 
@@ -50,21 +51,24 @@ struct WorkSizes {
   int lrwk, liwk, lama;
 };
 WorkSizes work_sizes(int nt, int lx);
-// Resize RWRK, IWRK and kst_area to work_sizes(nt, lx).
-void size_work_arrays(int nt, int lx);
 // The next size of an area map found too small; 0 when it cannot grow.
 int larger_area_map(int lama);
-// Size XWRK and YWRK for the largest area the map in kst_area can hand
-// to ARSCAM: every point in the map on its boundary.
-void size_scan_arrays();
 
-extern WorkArray<float> RWRK;
-extern WorkArray<int> IWRK;
-extern WorkArray<float> XWRK;
-extern WorkArray<float> YWRK;
-extern std::array<int, kLids> IAREA;
-extern std::array<int, kLids> IGRP;
-// The area map of every plot that contours.
-extern WorkArray<int> kst_area;
+struct WorkArrays {
+  WorkArray<float> RWRK{kLrwk};
+  WorkArray<int> IWRK{kLiwk};
+  WorkArray<float> XWRK{kLxyw};
+  WorkArray<float> YWRK{kLxyw};
+  std::array<int, kLids> IAREA{};
+  std::array<int, kLids> IGRP{};
+  // The area map of every plot that contours.
+  WorkArray<int> kst_area{kLama};
+
+  // Resize RWRK, IWRK and kst_area to work_sizes(nt, lx).
+  void size_for(int nt, int lx);
+  // Size XWRK and YWRK for the largest area the map in kst_area can hand
+  // to ARSCAM: every point in the map on its boundary.
+  void size_scan_arrays();
+};
 
 }  // namespace kestrel
