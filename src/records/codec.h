@@ -29,11 +29,4 @@ void gbytesb(const int32_t* IPAK, int32_t* IX, int NBITS, int64_t NWDS);
 // gbytesb, with SBYTESB.
 void sbytesb(int32_t* IPAK, const int32_t* IX, int NBITS, int64_t NWDS);
 
-// The plain forms of the unpacking, one code at a time as the format defines
-// it; the fast paths above are tested against them.
-void gbytesb_reference(const int32_t* IPAK, int32_t* IX, int NBITS,
-                       int64_t NWDS);
-void paccrn_unpack_reference(float* X, const int32_t* IX, int64_t NWDS,
-                             int NBITS, float& XLO, float& XHI);
-
 }  // namespace kestrel

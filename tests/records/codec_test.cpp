@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record_fixture.h"
+#include "records/codec_reference.h"
 #include "records/host.h"
 
 namespace kestrel {
