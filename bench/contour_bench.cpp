@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contour/arbi.h"
+#include "contour/contyr.h"
 #include "contour/conls.h"
 #include "contour/pppp.h"
 #include "contour/precon2.h"
@@ -33,12 +34,13 @@ void BM_Precon2(benchmark::State& state) {
 BENCHMARK(BM_Precon2)->Args({500, 500})->Args({100, 37056});
 
 void BM_Conls256Levels(benchmark::State& state) {
-  arbi = Arbi{};
+  const Arbi arbi;
+  Contyr contyr;
   const Pppp p{};
   for (auto _ : state) {
     ncarg::recording::reset();
     float finc = 1.0f, cmax, cmin;
-    benchmark::DoNotOptimize(conls(-127.5f, 127.5f, finc, true, p, cmax, cmin));
+    benchmark::DoNotOptimize(conls(arbi, contyr, -127.5f, 127.5f, finc, true, p, cmax, cmin));
     benchmark::DoNotOptimize(cmax);
   }
 }

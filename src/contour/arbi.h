@@ -11,6 +11,4 @@ struct Arbi {
   int nreq = 0;                 // levels requested by a negative FINC; 0 none
 };
 
-extern Arbi arbi;
-
 }  // namespace kestrel

@@ -96,7 +96,7 @@ int stop_bad_explicit_count(int narb) {
 }
 
 // Explicit levels: extremes and the mean spacing over n (not n - 1).
-void explicit_range(int n, float& finc, float& cmax, float& cmin) {
+void explicit_range(const Arbi& arbi, int n, float& finc, float& cmax, float& cmin) {
   const auto first = arbi.arb.begin();
   cmax = *std::max_element(first, first + n);
   cmin = *std::min_element(first, first + n);
@@ -134,7 +134,7 @@ int data_range(float flow, float fhigh, float finc, float zmn, float zmx,
   return 0;
 }
 
-void install_explicit(int n) {
+void install_explicit(const Arbi& arbi, int n) {
   ncarg::cpseti("CLS - CONTOUR LEVEL SELECTION FLAG", 0);
   ncarg::cpseti("NCL - NUMBER OF CONTOUR LEVELS", n);
   for (int i = 1; i <= n; ++i) {
@@ -149,7 +149,8 @@ void install_explicit(int n) {
       std::span<const float>(arbi.arb.data(), static_cast<std::size_t>(n)));
 }
 
-void install_uniform(float finc, bool nozero, float cmax, float cmin) {
+void install_uniform(Contyr& contyr, float finc, bool nozero, float cmax,
+                     float cmin) {
   ncarg::cpseti("CLS - CONTOUR LEVEL SELECTION FLAG", 0);
   ncarg::cpsetr("CIS - CONTOUR INTERVAL SPECIFIER", finc);
   ncarg::cpsetr("CMN - MINIMUM CONTOUR LEVEL", cmin);
@@ -201,8 +202,9 @@ void dash_table_in_force() {
 
 }  // namespace
 
-int conls(float flow, float fhigh, float& finc, bool nozero,
-          [[maybe_unused]] const Pppp& switches, float& cmax, float& cmin) {
+int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc,
+          bool nozero, [[maybe_unused]] const Pppp& switches, float& cmax,
+          float& cmin) {
   const bool explicit_levels = arbi.nreq > 0;
   const int n = arbi.narb;
   // The zero index belongs to the levels installed now: an earlier plot's
@@ -218,7 +220,7 @@ int conls(float flow, float fhigh, float& finc, bool nozero,
 
   const bool usable_interval = finc >= kTolerance;
   if (explicit_levels) {
-    explicit_range(n, finc, cmax, cmin);
+    explicit_range(arbi, n, finc, cmax, cmin);
   } else if (usable_interval && fhigh > flow) {
     if (too_many(level_count(flow, fhigh, finc))) {
       if (const int status = clipped_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
@@ -235,9 +237,9 @@ int conls(float flow, float fhigh, float& finc, bool nozero,
   set_fixed_parameters();
 
   if (explicit_levels)
-    install_explicit(n);
+    install_explicit(arbi, n);
   else if (usable_interval && cmax > cmin)
-    install_uniform(finc, nozero, cmax, cmin);
+    install_uniform(contyr, finc, nozero, cmax, cmin);
   else if (usable_interval)
     warn_empty_range(finc);
   else

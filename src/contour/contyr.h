@@ -8,6 +8,4 @@ struct Contyr {
   int izero = -1;
 };
 
-extern Contyr contyr;
-
 }  // namespace kestrel

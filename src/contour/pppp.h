@@ -13,6 +13,4 @@ struct Pppp {
   bool operator()(int k) const { return on[static_cast<std::size_t>(k - 1)]; }
 };
 
-extern Pppp pppp;
-
 }  // namespace kestrel

@@ -72,7 +72,7 @@ int shape(Card1& c1, const Section& s) {
   return aspflg;
 }
 
-void title(Card3& c3) {
+void title(Card3& c3, const Pppp& pppp) {
   std::span<char> t(c3.title);
   if (pppp(3)) {
     ncarg::agsetc("LABEL/NAME.", "T");
@@ -116,10 +116,10 @@ void axis_ranges(const Card2& c2, const Section& s, std::array<float, 2>& x,
 
 }  // namespace
 
-int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Section& s) {
+int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section& s) {
   text_settings();
   const int aspflg = shape(c1, s);
-  title(c3);
+  title(c3, pppp);
   axis_titles(c2);
 
   static std::array<float, 2> X, Y;

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "contour/arbi.h"
 #include "contour/pppp.h"
 #include "driver/plot.h"
 #include "io/layout.h"
@@ -28,12 +29,13 @@ void read_required_card(const Layout& layout, const Targets& targets,
 
 // ---- card 1 derivations ----------------------------------------------------
 
-// The six annotation switches selected by IANN.
-Pppp annotation_switches(int iann);
+// The six annotation switches selected by IANN; switch 2 keeps what it holds
+// in `pppp`.
+Pppp annotation_switches(const Pppp& pppp, int iann);
 // IHL folded once by 5: above 4 less 5, below -4 plus 5.
 int fold_ihl(int ihl);
 // FINC and SCALE: refuses SCALE 0 with FINC < 0 (-100); makes a negative
 // FINC positive and sets NREQ in arbi from it.
-void derive_levels_request(Card1& c1);
+void derive_levels_request(Card1& c1, Arbi& arbi);
 
 }  // namespace kestrel

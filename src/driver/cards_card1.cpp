@@ -46,7 +46,7 @@ int levels_requested(float finc) {
 
 }  // namespace
 
-Pppp annotation_switches(int iann) {
+Pppp annotation_switches(const Pppp& pppp, int iann) {
   Pppp p = pppp;  // switch 2 keeps what it holds
   if (iann < 0)
     set_switches(kAnnotationNegative, p);
@@ -61,7 +61,7 @@ int fold_ihl(int ihl) {
   return ihl;
 }
 
-void derive_levels_request(Card1& c1) {
+void derive_levels_request(Card1& c1, Arbi& arbi) {
   if (c1.finc < 0 && c1.scale == 0) {
     write_free(kListingUnit, {"CAN NOT HAVE BOTH SCALE = 0 AND FINC < 0"});
     pxit("KESTREL", -100);
@@ -74,7 +74,7 @@ void derive_levels_request(Card1& c1) {
   }
 }
 
-bool read_card1(Card1& c1) {
+bool read_card1(Card1& c1, Pppp& pppp, Arbi& arbi) {
   int unused[4] = {};
   const Targets targets = {into(c1.scale),  into(c1.flo),     into(c1.fhi),
                            into(c1.finc),   into(c1.aspect),  into(unused[0]),
@@ -82,9 +82,9 @@ bool read_card1(Card1& c1) {
                            into(c1.kplot),  into(c1.iann),    into(c1.ihl)};
   if (!read_card(kCard1, targets)) return false;
 
-  derive_levels_request(c1);
+  derive_levels_request(c1, arbi);
   if (c1.kplot >= 0 && c1.kplot <= 3) c1.nozero = (c1.kplot == 1 || c1.kplot == 3);
-  pppp = annotation_switches(c1.iann);
+  pppp = annotation_switches(pppp, c1.iann);
   c1.ihl = fold_ihl(c1.ihl);
   if (c1.iann < 0) {
     ncarg::gslwsc(2.0f);  // heavy lines for the whole plot, at once

@@ -17,7 +17,7 @@ constexpr int kMaxLevels = 28;
 
 }  // namespace
 
-void read_explicit_levels(bool shaded) {
+void read_explicit_levels(Arbi& arbi, bool shaded) {
   if (arbi.nreq == 0) return;  // NARB keeps its value
   arbi.narb = arbi.nreq;
   if (arbi.narb > kMaxLevels) {

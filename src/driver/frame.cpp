@@ -7,9 +7,8 @@
 
 namespace kestrel {
 
-LevelExtremes level_extremes;
-
-void finish_frame(const Card1& c1, float pt33) {
+void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_extremes,
+                  float pt33) {
   // User coordinates equal to fractional ones, for the information label.
   ncarg::set(0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 1);
   if (pppp(4))

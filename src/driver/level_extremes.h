@@ -10,6 +10,4 @@ struct LevelExtremes {
   float cmax = 0.f;  // CMAX
 };
 
-extern LevelExtremes level_extremes;
-
 }  // namespace kestrel

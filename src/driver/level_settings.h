@@ -2,6 +2,7 @@
 // chosen the levels.
 #pragma once
 
+#include "contour/contyr.h"
 #include "contour/pppp.h"
 
 namespace kestrel {
@@ -9,7 +10,7 @@ namespace kestrel {
 // Even-numbered levels heavy and labelled, odd ones unlabelled (heavy with
 // PPPP(1)); no labels at all when PPPP(6) is off ("NO LABELS" is then said
 // on standard output when `say_no_labels`); the zero level left out when
-// `nozero` and conls found one.
-void level_settings(const Pppp& pppp, bool nozero, bool say_no_labels);
+// `nozero` and conls found one (IZERO of `contyr`).
+void level_settings(const Pppp& pppp, const Contyr& contyr, bool nozero, bool say_no_labels);
 
 }  // namespace kestrel

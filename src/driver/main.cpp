@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "contour/contyr.h"
 #include "driver/cards.h"
 #include "driver/command_line_help.h"
 #include "driver/field.h"
@@ -53,7 +52,6 @@ void start_run(int argc, char** argv) {
   share_unit6_with_library();
   units::rewind(kDataUnit);
   pstart();
-  contyr.izero = -1;
   pat = 0;
   runwide_settings();
 }
@@ -73,15 +71,15 @@ void begin_plot(int nplot) {
   Card3& c3 = run.c3;
   int nplot = 0;
   for (;;) {
-    if (!read_card1(c1)) end_of_deck(nplot);
+    if (!read_card1(c1, run.pppp, run.arbi)) end_of_deck(nplot);
     begin_plot(++nplot);
     read_card2(c2);
     read_card3(c3);
     const Section s = prepare_field(c1);
-    const int aspflg = setup_axes(c1, c2, c3, s);
+    const int aspflg = setup_axes(c1, c2, c3, run.pppp, s);
     const float pt33 = take_pt33(s);
-    draw_plot_kind(run.work, c1, s, aspflg);
-    finish_frame(c1, pt33);
+    draw_plot_kind(run, s, aspflg);
+    finish_frame(c1, run.pppp, run.level_extremes, pt33);
   }
 }
 

@@ -12,7 +12,10 @@
 
 namespace kestrel {
 
-struct WorkArrays;  // driver/work_arrays.h
+struct Run;            // driver/run.h
+struct Pppp;           // contour/pppp.h
+struct Arbi;           // contour/arbi.h
+struct LevelExtremes;  // driver/level_extremes.h
 
 // Card 1, as read by "(10X,5E10.0,1X,2I2,2I5,I1,2I2)" and derived: FINC made
 // positive for explicit levels (NREQ in arbi), IHL folded, PPPP set.
@@ -47,14 +50,16 @@ struct Section {
 };
 
 // ---- cards and field (driver spine) --------------------------------------
-// Read card 1; false at the end of the deck. Checks and derivations made.
-bool read_card1(Card1& c1);
+// Read card 1; false at the end of the deck. Checks and derivations made:
+// the annotation switches into `pppp`, NREQ into `arbi`.
+bool read_card1(Card1& c1, Pppp& pppp, Arbi& arbi);
 void read_card2(Card2& c2);  // echoes; end of deck -> pxit -2
 void read_card3(Card3& c3);  // echoes; end of deck -> pxit -3
 // Pattern and shading-level cards into fillcb, with their echoes.
 void read_shading_cards();
-// Explicit contour levels: NARB from NREQ, the -4/-5 check, the level cards.
-void read_explicit_levels(bool shaded);
+// Explicit contour levels into `arbi`: NARB from NREQ, the -4/-5 check, the
+// level cards.
+void read_explicit_levels(Arbi& arbi, bool shaded);
 // Read the records of unit 11 into the section, transpose, scale.
 Section prepare_field(Card1& c1);
 // PT33: the scaled section's value at record 3, point 3.
@@ -67,10 +72,12 @@ void echo_record_label();
 void runwide_settings();
 // Per-plot text settings, shape, titles, axes and the grid mapping;
 // returns ASPFLG.
-int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Section& s);
+int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section& s);
 // The drawing stage by KPLOT: lines, shading under lines, or nothing.
-void draw_plot_kind(WorkArrays& w, Card1& c1, const Section& s, int aspflg);
-// Information label, AGBACK, record-label echo, FRAME.
-void finish_frame(const Card1& c1, float pt33);
+void draw_plot_kind(Run& run, const Section& s, int aspflg);
+// Information label (with the extremes of the latest levels), AGBACK,
+// record-label echo, FRAME.
+void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_extremes,
+                  float pt33);
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
 // The drawing stage of one plot, by KPLOT.
 #include "contour/special_value.h"
 #include "driver/plot.h"
+#include "driver/run.h"
 #include "driver/sequences.h"
 #include "graphics/ncarg.h"
 
@@ -18,13 +19,14 @@ void high_low_text(int ihl) {
 
 }  // namespace
 
-void draw_plot_kind(WorkArrays& w, Card1& c1, const Section& s, int aspflg) {
+void draw_plot_kind(Run& run, const Section& s, int aspflg) {
+  const Card1& c1 = run.c1;
   high_low_text(c1.ihl);
   ncarg::cpsetr("SPV", kSpecialValue);
   if (c1.kplot == 0 || c1.kplot == 1)
-    line_sequence(w, c1, s);
+    line_sequence(run, s);
   else if (c1.kplot == 2 || c1.kplot == 3)
-    shaded_sequence(w, c1, s, aspflg);
+    shaded_sequence(run, s, aspflg);
   // 4 to 9: axes, titles and annotation only.
 }
 

@@ -1,9 +1,15 @@
 // The state of one run of kestrel, made by main and handed to the stages
-// that need it: the cards, which live as long as the run (a plot keeps
-// what the previous one left in the fields it does not set), and the work
-// arrays of the contour and shading sequence.
+// that need it. Every record lives as long as the run: a plot keeps what
+// the previous one left in the fields it does not set (the cards, the
+// annotation switches, the explicit levels, the bands). The records keep
+// the names they have in the routines that use them; each module defines
+// its own record types, and only the driver gathers them here.
 #pragma once
 
+#include "contour/arbi.h"
+#include "contour/contyr.h"
+#include "contour/pppp.h"
+#include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
 
@@ -14,6 +20,12 @@ struct Run {
   Card2 c2;
   Card3 c3;
   WorkArrays work;
+
+  // Levels and annotation: set by card 1 and the level cards, and by conls.
+  Pppp pppp;
+  Arbi arbi;
+  Contyr contyr;
+  LevelExtremes level_extremes;
 };
 
 }  // namespace kestrel

@@ -1,8 +1,6 @@
 #include "contour/conls.h"
-#include "contour/pppp.h"
 #include "driver/area_map_retry.h"
 #include "driver/contdf.h"
-#include "driver/level_extremes.h"
 #include "driver/level_settings.h"
 #include "driver/sequences.h"
 #include "driver/work_arrays.h"
@@ -11,17 +9,19 @@
 
 namespace kestrel {
 
-void line_sequence(WorkArrays& w, Card1& c1, const Section& s) {
-  read_explicit_levels(/*shaded=*/false);
+void line_sequence(Run& run, const Section& s) {
+  WorkArrays& w = run.work;
+  Card1& c1 = run.c1;
+  read_explicit_levels(run.arbi, /*shaded=*/false);
   w.size_for(s.nt, s.lx);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
-  contdf(pppp);
-  if (const int status = conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp,
-                                level_extremes.cmax, level_extremes.cmin))
+  contdf(run.pppp);
+  if (const int status = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero,
+                               run.pppp, run.level_extremes.cmax, run.level_extremes.cmin))
     pxit("CONLS", status);
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
                 w.IWRK.size());
-  level_settings(pppp, c1.nozero, /*say_no_labels=*/true);
+  level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/true);
   // Only the label boxes go into the area map. With the lines in it too,
   // AREAS cuts every line where it meets the edges of the others, the dash
   // pattern starts again on each piece (negative levels drew solid), and

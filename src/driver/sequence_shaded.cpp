@@ -1,10 +1,8 @@
 #include <algorithm>
 
 #include "contour/conls.h"
-#include "contour/pppp.h"
 #include "driver/area_map_retry.h"
 #include "driver/contdf.h"
-#include "driver/level_extremes.h"
 #include "driver/level_settings.h"
 #include "driver/sequences.h"
 #include "driver/work_arrays.h"
@@ -30,16 +28,18 @@ BandKinds band_kinds() {
   return k;
 }
 
-void shaded_sequence(WorkArrays& w, Card1& c1, const Section& s, int aspflg) {
+void shaded_sequence(Run& run, const Section& s, int aspflg) {
+  WorkArrays& w = run.work;
+  Card1& c1 = run.c1;
   read_shading_cards();
   const BandKinds kinds = band_kinds();
   if (kinds.lcolor) dfclrs(-fillcb.npats, fillcb.ipat);
-  read_explicit_levels(/*shaded=*/true);
+  read_explicit_levels(run.arbi, /*shaded=*/true);
 
   // The bands: the fill levels are those contdf installs from fillcb.
   w.size_for(s.nt, s.lx);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
-  contdf(pppp);
+  contdf(run.pppp);
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
                 w.IWRK.size());
   band_edges_into_map(w, s);
@@ -53,16 +53,16 @@ void shaded_sequence(WorkArrays& w, Card1& c1, const Section& s, int aspflg) {
     ncarg::cpseti("LLB", 2);
     ncarg::cpseti("HLB", 2);
   }
-  if (pppp(5)) kst_legend(aspflg, kinds.lcolor, kinds.lpatrn);
+  if (run.pppp(5)) kst_legend(aspflg, kinds.lcolor, kinds.lpatrn);
   ncarg::gslwsc(1.5f);
 
   // The contour lines over the fill take the levels conls chooses now,
   // masked by a fresh map of their label boxes alone: over the band edges
   // AREAS would cut them at every vertex and their dashes would not hold.
-  if (const int status = conls(c1.flo, c1.fhi, c1.finc, c1.nozero, pppp,
-                                level_extremes.cmax, level_extremes.cmin))
+  if (const int status = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero,
+                               run.pppp, run.level_extremes.cmax, run.level_extremes.cmin))
     pxit("CONLS", status);
-  level_settings(pppp, c1.nozero, /*say_no_labels=*/false);
+  level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/false);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   mask_of_label_boxes(w, s);
   ncarg::cpcldm_cpdrpl(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());

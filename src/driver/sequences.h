@@ -2,15 +2,16 @@
 #pragma once
 
 #include "driver/plot.h"
+#include "driver/run.h"
 #include "driver/work_arrays.h"
 
 namespace kestrel {
 
 // KPLOT 0 and 1: contour lines with labels, masked by the label boxes.
-void line_sequence(WorkArrays& w, Card1& c1, const Section& s);
+void line_sequence(Run& run, const Section& s);
 // KPLOT 2 and 3: bands filled by `pattern`, the legend, then contour lines
 // over the fill, masked by the label boxes.
-void shaded_sequence(WorkArrays& w, Card1& c1, const Section& s, int aspflg);
+void shaded_sequence(Run& run, const Section& s, int aspflg);
 
 // The label boxes of the levels in force into the area map (set up by
 // ARINAM before), preprocessed, for CPCLDM to draw the lines around them.

@@ -98,8 +98,6 @@ class ConlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ncarg::recording::reset();
-    arbi = Arbi{};
-    contyr = Contyr{};
     fillcb = Fillcb{};
     ASSERT_EQ(units::connect(6, listing_path(), units::Form::Formatted), 0);
   }
@@ -124,7 +122,7 @@ class ConlsTest : public ::testing::Test {
   std::optional<int> run(float flow, float fhigh, bool nozero = false) {
     try {
       // conls reports its status; the driver ends the run with it.
-      if (const int status = conls(flow, fhigh, finc, nozero, pppp_, cmax, cmin))
+      if (const int status = conls(arbi, contyr, flow, fhigh, finc, nozero, pppp_, cmax, cmin))
         pxit("CONLS", status);
     } catch (const RunEnd& end) {
       return end.exit_status;
@@ -134,6 +132,8 @@ class ConlsTest : public ::testing::Test {
 
   testing::TempDir dir_;
   Pppp pppp_{};
+  Arbi arbi;
+  Contyr contyr;
   float finc = 0, cmax = -99, cmin = -99;
 };
 

@@ -47,6 +47,7 @@ class SetupAxes : public ::testing::Test {
     units::reset_for_tests();
     pppp.on = {false, false, true, true, true, true};
   }
+  Pppp pppp;
 };
 
 TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
@@ -56,7 +57,7 @@ TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
   Plot::set_text(p.c3.title, "A TITLE");
   rec::preset_ag_window(0.2f, 0.8f, 0.15f, 0.85f);
 
-  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, p.s), 0);  // by ASPECT as read
+  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s), 0);  // by ASPECT as read
   EXPECT_FLOAT_EQ(p.c1.aspect, 2.f);
 
   const std::vector<std::string> expected = {
@@ -93,7 +94,7 @@ TEST_F(SetupAxes, CardRangesSetTheAxisLimits) {
   p.c2.xmax = 50.f;
   p.c2.ymin = -1.f;
   p.c2.ymax = 1.f;
-  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, p.s), 0);
+  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s), 0);
   const auto& calls = rec::calls();
   EXPECT_TRUE(testing_support::in_order(
       calls, {R"(AGSETF("GRID/SHAPE.",-2))", R"(AGSETF("X/MINIMUM.",10))",
@@ -128,7 +129,7 @@ TEST_F(SetupAxes, ShapeAndLegendFlag) {
     rec::reset();
     Plot p(c.nt, c.lx);
     p.c1.aspect = c.aspect;
-    EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, p.s), c.aspflg);
+    EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s), c.aspflg);
     EXPECT_TRUE(has_call(rec::calls(), c.shape)) << rec::calls()[4];
   }
 }
@@ -138,7 +139,7 @@ TEST_F(SetupAxes, TitleOffIsNeitherShortenedNorSetAndEchoedAsRead) {
   pppp.on[2] = false;
   Plot p(3, 3);
   Plot::set_text(p.c3.title, "  OFF TITLE");
-  setup_axes(p.c1, p.c2, p.c3, p.s);
+  setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
   EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.")"));
   EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LABEL/NAME.")"));
   const auto lines = listing.lines();
@@ -152,7 +153,7 @@ TEST_F(SetupAxes, EightyCharacterTitleEchoesOnTwoLines) {
   std::string t;
   for (int i = 0; i < 80; ++i) t += static_cast<char>('A' + i % 26);
   Plot::set_text(p.c3.title, t);
-  setup_axes(p.c1, p.c2, p.c3, p.s);
+  setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
   EXPECT_TRUE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.",")" + t + "!\")"));
   const auto lines = listing.lines();
   ASSERT_GE(lines.size(), 2u);
@@ -164,7 +165,7 @@ TEST_F(SetupAxes, TitleWithApostropheLosesItsFirstThreeCharacters) {
   ListingFile listing;
   Plot p(3, 3);
   Plot::set_text(p.c3.title, "   IT'S A TEST");
-  setup_axes(p.c1, p.c2, p.c3, p.s);
+  setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
   EXPECT_TRUE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.","S A TEST!"))"));
   EXPECT_EQ(listing.lines().at(0), " IT'S A TEST");
 }

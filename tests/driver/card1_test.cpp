@@ -16,7 +16,7 @@ class Card1Test : public testing::DriverTest {
   Card1 read_one(const std::string& line) {
     deck({line});
     Card1 c1;
-    EXPECT_TRUE(read_card1(c1));
+    EXPECT_TRUE(read_card1(c1, pppp, arbi));
     return c1;
   }
 };
@@ -86,7 +86,7 @@ TEST_F(Card1Test, NegativeIntervalAsksForExplicitLevels) {
 TEST_F(Card1Test, AutomaticScaleWithExplicitLevelsIsRefused) {
   deck({card({{41, "-5"}})});
   Card1 c1;
-  EXPECT_EQ(status_of([&] { read_card1(c1); }), 134);
+  EXPECT_EQ(status_of([&] { read_card1(c1, pppp, arbi); }), 134);
   const auto lines = listing();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], " CAN NOT HAVE BOTH SCALE = 0 AND FINC < 0");
@@ -155,8 +155,8 @@ TEST_F(Card1Test, PlotKindSetsNozeroForTheContouredKindsOnly) {
   // Kinds 4 to 9 leave NOZERO as it was.
   deck({card({{76, "1"}}), card({{76, "7"}})});
   Card1 c1;
-  ASSERT_TRUE(read_card1(c1));
-  ASSERT_TRUE(read_card1(c1));
+  ASSERT_TRUE(read_card1(c1, pppp, arbi));
+  ASSERT_TRUE(read_card1(c1, pppp, arbi));
   EXPECT_EQ(c1.kplot, 7);
   EXPECT_TRUE(c1.nozero);
 }
@@ -164,15 +164,15 @@ TEST_F(Card1Test, PlotKindSetsNozeroForTheContouredKindsOnly) {
 TEST_F(Card1Test, EndOfDeckIsReported) {
   deck({});
   Card1 c1;
-  EXPECT_FALSE(read_card1(c1));
+  EXPECT_FALSE(read_card1(c1, pppp, arbi));
 }
 
 TEST_F(Card1Test, MalformedNumberEndsTheRunNamingFileLineAndColumns) {
   deck({"", card({{11, "1.5X"}})});
   Card1 c1;
-  ASSERT_TRUE(read_card1(c1));
+  ASSERT_TRUE(read_card1(c1, pppp, arbi));
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(status_of([&] { read_card1(c1); }), 134);
+  EXPECT_EQ(status_of([&] { read_card1(c1, pppp, arbi); }), 134);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cards"), std::string::npos) << err;
   EXPECT_NE(err.find("line 2"), std::string::npos) << err;

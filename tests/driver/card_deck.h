@@ -1,6 +1,6 @@
 // Test fixture of the driver: a fresh working directory, the card deck on
-// unit 5 and the listing on unit 6 as files in it, and the shared records
-// the cards fill reset.
+// unit 5 and the listing on unit 6 as files in it, and fresh records for
+// the cards to fill.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,10 +39,7 @@ class DriverTest : public ::testing::Test {
   void SetUp() override {
     units::reset_for_tests();
     ncarg::recording::reset();
-    pppp = Pppp{};
-    arbi = Arbi{};
     fillcb = Fillcb{};
-    contyr = Contyr{};
     pat = 0;
     fresh_listing();
     // An empty graphics output, so that a final status (below -100) ends
@@ -76,6 +73,10 @@ class DriverTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  // The records the cards fill, fresh for each test.
+  Pppp pppp;
+  Arbi arbi;
+  Contyr contyr;
 };
 
 }  // namespace kestrel::testing

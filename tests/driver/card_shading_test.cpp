@@ -232,7 +232,7 @@ TEST_F(ExplicitLevelsTest, OneCardPerSevenLevelsEachReadWhole) {
     auto deck_cards = explicit_cards(cards);
     deck_cards.push_back("NEXT PLOT");
     deck(deck_cards);
-    read_explicit_levels(false);
+    read_explicit_levels(arbi, false);
     EXPECT_EQ(arbi.narb, nreq);
     EXPECT_EQ(units::line_number(5), cards);
     for (int k = 1; k <= cards; ++k)
@@ -245,7 +245,7 @@ TEST_F(ExplicitLevelsTest, OneCardPerSevenLevelsEachReadWhole) {
 TEST_F(ExplicitLevelsTest, NoRequestReadsNothingAndKeepsNarb) {
   arbi.narb = 6;
   deck({"NEXT PLOT"});
-  read_explicit_levels(true);
+  read_explicit_levels(arbi, true);
   EXPECT_EQ(arbi.narb, 6);
   EXPECT_EQ(units::line_number(5), 0);
 }
@@ -253,7 +253,7 @@ TEST_F(ExplicitLevelsTest, NoRequestReadsNothingAndKeepsNarb) {
 TEST_F(ExplicitLevelsTest, LevelsAreWholeNumbersWithoutAPoint) {
   arbi.nreq = 2;
   deck({card({{11, "     12345"}, {21, "      -2.5"}})});
-  read_explicit_levels(false);
+  read_explicit_levels(arbi, false);
   EXPECT_FLOAT_EQ(arbi.arb[0], 12345.f);
   EXPECT_FLOAT_EQ(arbi.arb[1], -2.5f);
 }
@@ -265,7 +265,7 @@ TEST_F(ExplicitLevelsTest, MoreThan28LevelsEndTheRun) {
     fresh_listing();
     arbi.nreq = 30;
     deck(explicit_cards(5));
-    EXPECT_EQ(status_of([&] { read_explicit_levels(shaded); }), 134);
+    EXPECT_EQ(status_of([&] { read_explicit_levels(arbi, shaded); }), 134);
     const auto lines = listing();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], " TOO MANY CONTOUR LEVELS, NPATS=          30");
@@ -278,7 +278,7 @@ TEST_F(ExplicitLevelsTest, EndOfDeckAtALevelCardIsAReadError) {
   arbi.nreq = 9;
   deck(explicit_cards(1));
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(status_of([] { read_explicit_levels(false); }), 134);
+  EXPECT_EQ(status_of([&] { read_explicit_levels(arbi, false); }), 134);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cards, line 2"), std::string::npos) << err;
   EXPECT_TRUE(listing().empty());

@@ -45,8 +45,9 @@ class FinishFrame : public ::testing::Test {
     rec::reset();
     units::reset_for_tests();
     pppp.on = {false, false, true, true, true, true};
-    level_extremes = {};
   }
+  Pppp pppp;
+  LevelExtremes level_extremes;
 };
 
 TEST_F(FinishFrame, InformationLabelAxesEchoFrame) {
@@ -54,7 +55,7 @@ TEST_F(FinishFrame, InformationLabelAxesEchoFrame) {
   Card1 c1;
   c1.finc = 5.f;
   level_extremes = {-10.f, 40.f};
-  finish_frame(c1, 2.5f);
+  finish_frame(c1, pppp, level_extremes, 2.5f);
   const std::string label =
       "CONTOUR FROM    -10.000    TO     40.000   CONTOUR INTERVAL OF      "
       "5.000   PT(3,3)=      2.500     ";
@@ -70,7 +71,7 @@ TEST_F(FinishFrame, InformationLabelAxesEchoFrame) {
 TEST_F(FinishFrame, NoInformationLabelWhenSwitchedOff) {
   ListingFile listing;
   pppp.on[3] = false;
-  finish_frame(Card1{}, 0.f);
+  finish_frame(Card1{}, pppp, level_extremes, 0.f);
   EXPECT_FALSE(has_call(rec::calls(), "PCHIQU"));
   EXPECT_TRUE(in_order(rec::calls(), {"SET(", "AGBACK()", "FRAME"}));
 }
@@ -80,7 +81,7 @@ TEST_F(FinishFrame, FirstAnnotationOnlyPlotShowsZeroExtremes) {
   Card1 c1;
   c1.kplot = 4;
   c1.finc = 2.f;
-  finish_frame(c1, 1.f);
+  finish_frame(c1, pppp, level_extremes, 1.f);
   EXPECT_TRUE(has_call(rec::calls(),
                        "PCHIQU(0.5,0.015,\"CONTOUR FROM      0.000    TO      "
                        "0.000   CONTOUR INTERVAL OF      2.000"));

@@ -34,16 +34,16 @@ class LevelSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     rec::reset();
-    contyr.izero = -1;
     p.on = {false, false, true, true, true, true};
   }
   void levels(int ncl) { rec::preset_cp_int("NCL", ncl); }
   Pppp p;
+  Contyr contyr;
 };
 
 TEST_F(LevelSettings, FiveLevels) {
   levels(5);
-  level_settings(p, false, true);
+  level_settings(p, contyr, false, true);
   std::vector<std::string> expected = {kNcl};
   add(expected, heavy(2));
   add(expected, heavy(4));
@@ -54,7 +54,7 @@ TEST_F(LevelSettings, FiveLevels) {
 TEST_F(LevelSettings, SixLevelsTheLastIsHeavyAndLabelled) {
   levels(6);
   p.on[0] = true;  // heavy odd-numbered lines
-  level_settings(p, false, true);
+  level_settings(p, contyr, false, true);
   std::vector<std::string> expected = {kNcl};
   add(expected, heavy(6));
   add(expected, heavy(2));
@@ -70,7 +70,7 @@ TEST_F(LevelSettings, NoLabelsSaidOnStandardOutputOnlyWhenAsked) {
     levels(3);
     p.on[5] = false;
     ::testing::internal::CaptureStdout();
-    level_settings(p, false, say);
+    level_settings(p, contyr, false, say);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, say ? " NO LABELS\n" : "");
     std::vector<std::string> expected = {kNcl};
@@ -93,7 +93,7 @@ TEST_F(LevelSettings, ZeroLevelLeftOutOnlyWithNozero) {
     rec::reset();
     levels(4);
     contyr.izero = c.izero;
-    level_settings(p, c.nozero, true);
+    level_settings(p, contyr, c.nozero, true);
     const auto& calls = rec::calls();
     const std::vector<std::string> tail = {
         pai(3), R"(CPSETI("CLU",0))", R"(CPSETR("CLL",0))"};

@@ -14,6 +14,7 @@
 #include "driver/drawing_support.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
+#include "driver/run.h"
 #include "driver/sequences.h"
 #include "driver/work_arrays.h"
 #include "graphics/recording.h"
@@ -88,10 +89,7 @@ class Sequence : public ::testing::Test {
     rec::reset();
     units::reset_for_tests();
     pppp.on = {false, false, true, true, true, true};
-    arbi = Arbi{};
-    contyr.izero = -1;
     fillcb = Fillcb{};
-    level_extremes = {};
     for (int j = 1; j <= nt; ++j)
       for (int i = 1; i <= lx; ++i)
         f[static_cast<std::size_t>((j - 1) + (i - 1) * nt)] =
@@ -104,8 +102,13 @@ class Sequence : public ::testing::Test {
   static constexpr int nt = 11, lx = 21;
   std::array<float, nt * lx> f{};
   Section s{f.data(), nt, lx};
-  Card1 c1;
-  WorkArrays work;
+  // A fresh run for each test, its records under their own names.
+  kestrel::Run run;
+  Card1& c1 = run.c1;
+  Pppp& pppp = run.pppp;
+  Arbi& arbi = run.arbi;
+  Contyr& contyr = run.contyr;
+  LevelExtremes& level_extremes = run.level_extremes;
 };
 
 // The area map of the line plot holds the label boxes alone: CPLBAM and
@@ -118,7 +121,7 @@ const std::vector<std::string> kLabelBoxMask = {
 TEST_F(Sequence, LinesInOrder) {
   ListingFile listing;
   c1.kplot = 0;
-  draw_plot_kind(work, c1, s, 0);
+  draw_plot_kind(run, s, 0);
   const auto& calls = rec::calls();
   std::vector<std::string> order = {
       R"(CPSETC("HLT","H:B:$ZDV$:E:'L:B:$ZDV$:E:"))", R"(CPSETR("SPV",1e+38))",
@@ -140,7 +143,7 @@ TEST_F(Sequence, FullAreaMapGrowsAndTheEdgesGoInAgain) {
   c1.kplot = 0;
   rec::preset_pending_error("CPLBAM/AREDAM - AREA-MAP ARRAY OVERFLOW");
   rec::preset_pending_error("ARPRAM - AREA-MAP ARRAY OVERFLOW");
-  draw_plot_kind(work, c1, s, 0);
+  draw_plot_kind(run, s, 0);
   const auto& calls = rec::calls();
   EXPECT_TRUE(in_order(calls, {"ARINAM(2000000)", "ENTSR(1)", "CPLBAM",
                                "SEMESS", "ERROF", "ARINAM(4000000)", "CPLBAM",
@@ -155,7 +158,7 @@ TEST_F(Sequence, OtherLibraryErrorsAreNotRetried) {
   ListingFile listing;
   c1.kplot = 0;
   rec::preset_pending_error("ARPRAM - ALGORITHM FAILURE");
-  draw_plot_kind(work, c1, s, 0);
+  draw_plot_kind(run, s, 0);
   const auto& calls = rec::calls();
   EXPECT_EQ(find_call(calls, "ARINAM", find_call(calls, "ARINAM") + 1), -1);
   EXPECT_FALSE(has_call(calls, "ERROF"));
@@ -183,7 +186,7 @@ TEST_F(Sequence, ZeroLineLeftOut) {
   ListingFile listing;
   c1.kplot = 1;
   c1.nozero = true;
-  draw_plot_kind(work, c1, s, 0);
+  draw_plot_kind(run, s, 0);
   EXPECT_EQ(contyr.izero, 3);  // levels -20, -10, 0, 10, 20
   const auto& calls = rec::calls();
   const int mask = find_call(calls, "ENTSR(1)");
@@ -205,7 +208,7 @@ TEST_F(Sequence, HighLowTextByTheFoldedSelector) {
     rec::reset();
     c1.kplot = 4;
     c1.ihl = c.ihl;
-    draw_plot_kind(work, c1, s, 0);
+    draw_plot_kind(run, s, 0);
     std::vector<std::string> expected;
     if (c.hlt) expected.push_back(c.hlt);
     expected.push_back(R"(CPSETR("SPV",1e+38))");
@@ -218,7 +221,7 @@ TEST_F(Sequence, AnnotationOnlyKindsDrawNeither) {
     SCOPED_TRACE(kplot);
     rec::reset();
     c1.kplot = kplot;
-    draw_plot_kind(work, c1, s, 0);
+    draw_plot_kind(run, s, 0);
     EXPECT_EQ(rec::calls().size(), 2u);  // HLT and SPV only
   }
 }
@@ -241,7 +244,7 @@ TEST_P(Shaded, InOrderWithTheBandKinds) {
   CardDeck deck(shading_cards(c.ipat, {-10.f, 0.f, 10.f}));
   c1.kplot = c.kplot;
   c1.nozero = c.kplot == 3;
-  draw_plot_kind(work, c1, s, 1);
+  draw_plot_kind(run, s, 1);
   const auto& calls = rec::calls();
 
   EXPECT_EQ(has_call(calls, kDfclrs), c.lcolor);
@@ -299,7 +302,7 @@ TEST_F(Sequence, ShadedWithoutLegendAndWithoutLabelsSaysNothing) {
   pppp.on[5] = false;  // line labels
   c1.kplot = 2;
   ::testing::internal::CaptureStdout();
-  draw_plot_kind(work, c1, s, 0);
+  draw_plot_kind(run, s, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(has_call(rec::calls(), kLegend));
 }
@@ -309,7 +312,7 @@ TEST_F(Sequence, LineSequenceSaysNoLabels) {
   pppp.on[5] = false;
   c1.kplot = 0;
   ::testing::internal::CaptureStdout();
-  draw_plot_kind(work, c1, s, 0);
+  draw_plot_kind(run, s, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), " NO LABELS\n");
 }
 
@@ -328,7 +331,7 @@ TEST_F(Sequence, ExplicitLevelsAreReadWhereEachSequenceNeedsThem) {
     cards.push_back(level_card);
     ListingFile listing;
     CardDeck deck(cards);
-    draw_plot_kind(work, c1, s, 0);
+    draw_plot_kind(run, s, 0);
     EXPECT_EQ(arbi.narb, 3);
     EXPECT_FLOAT_EQ(arbi.arb[0], 5.f);
     EXPECT_FLOAT_EQ(arbi.arb[1], -2.f);

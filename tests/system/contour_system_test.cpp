@@ -55,17 +55,18 @@ struct Request {
 void contour_frame(const Request& r) {
   kestrel::Pppp p{};
   p.on = {false, false, true, true, true, true};
-  kestrel::arbi = kestrel::Arbi{};
+  kestrel::Arbi arbi;
+  kestrel::Contyr contyr;
   if (!r.arb.empty()) {
-    kestrel::arbi.nreq = kestrel::arbi.narb = static_cast<int>(r.arb.size());
-    std::copy(r.arb.begin(), r.arb.end(), kestrel::arbi.arb.begin());
+    arbi.nreq = arbi.narb = static_cast<int>(r.arb.size());
+    std::copy(r.arb.begin(), r.arb.end(), arbi.arb.begin());
   }
   ncarg::set(0.1f, 0.9f, 0.1f, 0.9f, 1.f, kNx, 1.f, kNy, 1);
   ncarg::arinam(iam, 2000000);
   kestrel::contdf(p);
   ncarg::cprect(&z[0][0], kNx, kNx, kNy, rwrk, 15000, iwrk, 7000);
   float finc = r.finc, cmax = 0, cmin = 0;
-  if (const int status = kestrel::conls(r.flow, r.fhigh, finc, true, p, cmax, cmin))
+  if (const int status = kestrel::conls(arbi, contyr, r.flow, r.fhigh, finc, true, p, cmax, cmin))
     kestrel::pxit("CONLS", status);
   const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
   for (int i = 1; i <= ncl; ++i) {

@@ -1,2 +1,0 @@
-#include "contour/arbi.h"
-namespace kestrel { Arbi arbi; }

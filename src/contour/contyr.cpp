@@ -1,2 +1,0 @@
-#include "contour/contyr.h"
-namespace kestrel { Contyr contyr; }

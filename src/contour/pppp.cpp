@@ -1,2 +1,0 @@
-#include "contour/pppp.h"
-namespace kestrel { Pppp pppp; }
