@@ -23,9 +23,6 @@ constexpr int kHighestFill = 420;
 constexpr int kEndInPatterns = -105;
 constexpr int kInvalidPatterns = -6;
 
-// Read from the pattern card and echoed; nothing else uses it.
-int whitfg = 1;
-
 // fillcb holds 28 bands: a larger count would send the card reads and the
 // fills past its end, so the card is refused as soon as it is read.
 void check_band_count(int npats) {
@@ -35,7 +32,7 @@ void check_band_count(int npats) {
 }
 
 // Bands first..last (1-based) of the card just read, as far as NPATS.
-void check_fill_codes(int first, int last) {
+void check_fill_codes(const Fillcb& fillcb, int first, int last) {
   for (int band = first; band <= std::min(last, fillcb.npats); ++band) {
     const int code = fillcb.ipat[static_cast<std::size_t>(band - 1)];
     if (code >= kLowestFill && code <= kHighestFill) continue;
@@ -45,7 +42,7 @@ void check_fill_codes(int first, int last) {
 }
 
 // IPAT(first..last) as targets, 1-based.
-void append_pattern_targets(Targets& t, int first, int last) {
+void append_pattern_targets(Fillcb& fillcb, Targets& t, int first, int last) {
   for (int band = first; band <= last; ++band)
     t.push_back(into(fillcb.ipat[static_cast<std::size_t>(band - 1)]));
 }
@@ -53,30 +50,30 @@ void append_pattern_targets(Targets& t, int first, int last) {
 // Cards 2 and 3 are read whole; the fourth holds IPAT(22..NPATS) only, so
 // text past IPAT(NPATS) is not read and the codes an earlier plot left in
 // IPAT(NPATS+1..28) stay for the band above the last limit.
-int last_band_of_card(int first) {
+int last_band_of_card(const Fillcb& fillcb, int first) {
   const int last = first + kPerCard - 1;
   return last == kMaxBands ? std::min(last, fillcb.npats) : last;
 }
 
-void read_pattern_cards() {
+void read_pattern_cards(Fillcb& fillcb, int& whitfg) {
   int npats = 0;
   Targets t = {into(whitfg), into(npats)};
-  append_pattern_targets(t, 1, kPerCard);
+  append_pattern_targets(fillcb, t, 1, kPerCard);
   read_card_or_end(kPatternCard, t, kEndInPatterns);
   check_band_count(npats);
   fillcb.npats = npats;
-  check_fill_codes(1, kPerCard);
+  check_fill_codes(fillcb, 1, kPerCard);
 
   for (int first = kPerCard + 1; first <= fillcb.npats; first += kPerCard) {
     Targets more;
-    const int last = last_band_of_card(first);
-    append_pattern_targets(more, first, last);
+    const int last = last_band_of_card(fillcb, first);
+    append_pattern_targets(fillcb, more, first, last);
     read_card_or_end(kMorePatternCard, more, kEndInPatterns);
-    check_fill_codes(first, last);
+    check_fill_codes(fillcb, first, last);
   }
 }
 
-void echo_pattern_cards() {
+void echo_pattern_cards(const Fillcb& fillcb, int whitfg) {
   Values v = {whitfg, fillcb.npats};
   for (int k = 0; k < kPerCard; ++k) v.push_back(fillcb.ipat[static_cast<std::size_t>(k)]);
   write(kListingUnit, kPatternCard, v);
@@ -86,7 +83,7 @@ void echo_pattern_cards() {
 // pattern cards: a card is read even when it holds no limit (NPATS 1, 8,
 // 15, 22). Card k reads CLEV(7k-6) up to CLEV(min(7k, NPATS-1)) only: the
 // limits past NPATS-1 keep their values.
-void read_shading_level_cards() {
+void read_shading_level_cards(Fillcb& fillcb) {
   const int limits = fillcb.npats - 1;
   const int cards = (fillcb.npats + kPerCard - 1) / kPerCard;
   for (int card = 1; card <= cards; ++card) {
@@ -104,7 +101,7 @@ void read_shading_level_cards() {
 
 // With a single band there is no limit: the echo is then the line of the
 // ten blank columns that precede the first field.
-void echo_shading_levels() {
+void echo_shading_levels(const Fillcb& fillcb) {
   const int limits = fillcb.npats - 1;
   if (limits <= 0) {
     units::write_line(kListingUnit, std::string(10, ' '));
@@ -117,11 +114,11 @@ void echo_shading_levels() {
 
 }  // namespace
 
-void read_shading_cards() {
-  read_pattern_cards();
-  echo_pattern_cards();
-  read_shading_level_cards();
-  echo_shading_levels();
+void read_shading_cards(Fillcb& fillcb, int& whitfg) {
+  read_pattern_cards(fillcb, whitfg);
+  echo_pattern_cards(fillcb, whitfg);
+  read_shading_level_cards(fillcb);
+  echo_shading_levels(fillcb);
 }
 
 }  // namespace kestrel

@@ -10,7 +10,7 @@
 
 namespace kestrel {
 
-void contdf(const Pppp& switches) {
+void contdf(const Pppp& switches, const Fillcb& fillcb) {
   ncarg::cpseti("SET - DO-SET-CALL FLAG", 0);
   ncarg::cpseti("CLS - CONTOUR LEVEL SELECTION FLAG", 0);
   // The pattern card's band count is not checked where it is read; fillcb

@@ -1,12 +1,13 @@
 // The library's replaceable hooks, defined with its calling convention and
-// forwarded to the program's own versions. Linked into the program as
+// forwarded to the program's own versions; the fill hooks act on the active
+// run (driver/active_run.h). Linked into the program as
 // objects (not from an archive), so the linker takes these definitions and
 // not the library's defaults.
 #include <cstddef>
 #include <string_view>
 
 #include "contour/hooks.h"
-#include "shading/hooks.h"
+#include "driver/active_run.h"
 
 extern "C" {
 
@@ -27,7 +28,7 @@ void agpwrt_(float* xpos, float* ypos, const char* chrs, int* nchs, int* isiz,
 }
 
 void lbfill_(int* iftp, float* xra, float* yra, int* nra, int* indx) {
-  kestrel::lbfill(*iftp, xra, yra, *nra, *indx);
+  kestrel::lbfill_of_active_run(*iftp, xra, yra, *nra, *indx);
 }
 
 }  // extern "C"

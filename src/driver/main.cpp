@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "driver/cards.h"
+#include "driver/active_run.h"
 #include "driver/command_line_help.h"
 #include "driver/field.h"
 #include "driver/plot.h"
@@ -21,7 +22,6 @@
 #include "records/host.h"
 #include "records/jclpnt.h"
 #include "records/run_end_hints.h"
-#include "shading/fillcb.h"
 
 namespace kestrel {
 namespace {
@@ -52,7 +52,6 @@ void start_run(int argc, char** argv) {
   share_unit6_with_library();
   units::rewind(kDataUnit);
   pstart();
-  pat = 0;
   runwide_settings();
 }
 
@@ -109,6 +108,7 @@ int main(int argc, char** argv) {
   try {
     kestrel::start_run(argc, argv);
     kestrel::Run run;
+    const kestrel::ActiveRun active(run);
     kestrel::plot_loop(run);
   } catch (const kestrel::RunEnd& end) {
     return kestrel::finish(end.exit_status);

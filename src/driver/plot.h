@@ -16,6 +16,7 @@ struct Run;            // driver/run.h
 struct Pppp;           // contour/pppp.h
 struct Arbi;           // contour/arbi.h
 struct LevelExtremes;  // driver/level_extremes.h
+struct Fillcb;         // shading/fillcb.h
 
 // Card 1, as read by "(10X,5E10.0,1X,2I2,2I5,I1,2I2)" and derived: FINC made
 // positive for explicit levels (NREQ in arbi), IHL folded, PPPP set.
@@ -55,8 +56,9 @@ struct Section {
 bool read_card1(Card1& c1, Pppp& pppp, Arbi& arbi);
 void read_card2(Card2& c2);  // echoes; end of deck -> pxit -2
 void read_card3(Card3& c3);  // echoes; end of deck -> pxit -3
-// Pattern and shading-level cards into fillcb, with their echoes.
-void read_shading_cards();
+// Pattern and shading-level cards into `fillcb` and `whitfg`, with their
+// echoes.
+void read_shading_cards(Fillcb& fillcb, int& whitfg);
 // Explicit contour levels into `arbi`: NARB from NREQ, the -4/-5 check, the
 // level cards.
 void read_explicit_levels(Arbi& arbi, bool shaded);

@@ -12,6 +12,8 @@
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
+#include "shading/fillcb.h"
+#include "shading/fillco.h"
 
 namespace kestrel {
 
@@ -26,6 +28,13 @@ struct Run {
   Arbi arbi;
   Contyr contyr;
   LevelExtremes level_extremes;
+
+  // Shading: the bands and the flag of the pattern cards, the legend boxes
+  // filled so far, the dot pattern of the latest dot fill.
+  Fillcb fillcb;
+  int whitfg = 1;  // read from the pattern card and echoed; nothing else uses it
+  int pat = 0;
+  Fillco fillco;
 };
 
 }  // namespace kestrel

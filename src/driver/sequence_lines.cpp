@@ -15,7 +15,7 @@ void line_sequence(Run& run, const Section& s) {
   read_explicit_levels(run.arbi, /*shaded=*/false);
   w.size_for(s.nt, s.lx);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
-  contdf(run.pppp);
+  contdf(run.pppp, run.fillcb);
   if (const int status = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero,
                                run.pppp, run.level_extremes.cmax, run.level_extremes.cmin))
     pxit("CONLS", status);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "contour/conls.h"
+#include "driver/active_run.h"
 #include "driver/area_map_retry.h"
 #include "driver/contdf.h"
 #include "driver/level_settings.h"
@@ -10,12 +11,11 @@
 #include "output/pxit.h"
 #include "shading/dfclrs.h"
 #include "shading/fillcb.h"
-#include "shading/hooks.h"
 #include "shading/kst_legend.h"
 
 namespace kestrel {
 
-BandKinds band_kinds() {
+BandKinds band_kinds(const Fillcb& fillcb) {
   BandKinds k;
   const int n = std::min(fillcb.npats, static_cast<int>(fillcb.ipat.size()));
   for (int i = 0; i < n; ++i) {
@@ -31,21 +31,22 @@ BandKinds band_kinds() {
 void shaded_sequence(Run& run, const Section& s, int aspflg) {
   WorkArrays& w = run.work;
   Card1& c1 = run.c1;
-  read_shading_cards();
-  const BandKinds kinds = band_kinds();
+  Fillcb& fillcb = run.fillcb;
+  read_shading_cards(fillcb, run.whitfg);
+  const BandKinds kinds = band_kinds(fillcb);
   if (kinds.lcolor) dfclrs(-fillcb.npats, fillcb.ipat);
   read_explicit_levels(run.arbi, /*shaded=*/true);
 
   // The bands: the fill levels are those contdf installs from fillcb.
   w.size_for(s.nt, s.lx);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
-  contdf(run.pppp);
+  contdf(run.pppp, fillcb);
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
                 w.IWRK.size());
   band_edges_into_map(w, s);
   ncarg::gslwsc(1.f);
   ncarg::arscam(w.kst_area.data(), w.XWRK.data(), w.YWRK.data(), w.XWRK.size(),
-                w.IAREA.data(), w.IGRP.data(), kLids, &pattern);
+                w.IAREA.data(), w.IGRP.data(), kLids, &pattern_of_active_run);
 
   ncarg::cpseti("LBC", 0);  // label boxes in the background colour
   if (kinds.lpatrn) {
@@ -53,7 +54,7 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
     ncarg::cpseti("LLB", 2);
     ncarg::cpseti("HLB", 2);
   }
-  if (run.pppp(5)) kst_legend(aspflg, kinds.lcolor, kinds.lpatrn);
+  if (run.pppp(5)) kst_legend(fillcb, run.pat, run.fillco, aspflg, kinds.lcolor, kinds.lpatrn);
   ncarg::gslwsc(1.5f);
 
   // The contour lines over the fill take the levels conls chooses now,

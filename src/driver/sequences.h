@@ -26,6 +26,6 @@ struct BandKinds {
   bool lcolor = false;
   bool lpatrn = false;
 };
-BandKinds band_kinds();
+BandKinds band_kinds(const Fillcb& fillcb);
 
 }  // namespace kestrel

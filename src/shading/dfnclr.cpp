@@ -18,9 +18,9 @@ void set_line_fill(size_t c) {
 }
 
 // Dots laid out by the pattern of the code's density.
-void set_dot_fill(size_t c) {
+void set_dot_fill(Fillco& fillco, size_t c) {
   ncarg::gsclip(1);
-  setpat(fillpatterns.fcolor[c]);
+  setpat(fillco, fillpatterns.fcolor[c]);
   ncarg::sfsetp(fillco.dotpat);
   ncarg::sfseti("DO - DOT FILL", 1);
   ncarg::sfsetr("AN", fillpatterns.fangle[c]);
@@ -31,14 +31,14 @@ void set_dot_fill(size_t c) {
 
 }  // namespace
 
-void dfnclr(int icode, int& ici) {
+void dfnclr(Fillco& fillco, int icode, int& ici) {
   const int code = fill_code_known(icode) ? icode : kFirstFillCode;
   const auto c = static_cast<size_t>(code - kFirstFillCode);
   fillco.fill(1);
   if (fillpatterns.ftype[c] <= 0)
     set_line_fill(c);
   else
-    set_dot_fill(c);
+    set_dot_fill(fillco, c);
   ici = fillpatterns.fcolor[c];
 }
 

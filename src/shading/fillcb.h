@@ -1,5 +1,5 @@
-// fillcb: the band record of a shaded plot, and pat, the legend boxes filled
-// so far.
+// fillcb: the band record of a shaded plot. The legend boxes filled so far,
+// `pat`, are counted in an int beside it.
 #pragma once
 
 #include <array>
@@ -18,8 +18,5 @@ struct Fillcb {
     clev[26] = clev[27] = 0.0f;
   }
 };
-
-extern Fillcb fillcb;
-extern int pat;
 
 }  // namespace kestrel

@@ -8,7 +8,7 @@ struct Fillco {
   // memory, as SFSETP reads the pattern. 1 draws a dot.
   int dotpat[8][8];
 
-  Fillco() { fill(1); }
+  Fillco() { fill(1); }  // all cells 1 until the first dot fill
   void fill(int v) {
     for (auto& column : dotpat)
       for (int& cell : column) cell = v;
@@ -17,7 +17,5 @@ struct Fillco {
   int& at(int i, int j) { return dotpat[j - 1][i - 1]; }
   int at(int i, int j) const { return dotpat[j - 1][i - 1]; }
 };
-
-extern Fillco fillco;
 
 }  // namespace kestrel

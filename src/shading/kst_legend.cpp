@@ -54,7 +54,7 @@ void read_labels(int npats) {
 
 // The fill index of each box and LABELBAR's fill-type flag: 0 lets LABELBAR
 // fill colour boxes itself, 2 sends every box through lbfill.
-int fill_indices(int npats, bool lcolor, bool lpatrn) {
+int fill_indices(const Fillcb& fillcb, Fillco& fillco, int npats, bool lcolor, bool lpatrn) {
   for (int k = 1; k <= npats; ++k) {
     const int code = fillcb.ipat[static_cast<size_t>(k - 1)];
     int& lfin = LFIN[static_cast<size_t>(k - 1)];
@@ -64,7 +64,7 @@ int fill_indices(int npats, bool lcolor, bool lpatrn) {
     if (direct != 0)
       lfin = direct;
     else
-      dfnclr(code, lfin);
+      dfnclr(fillco, code, lfin);
   }
   if (lpatrn && !lcolor) return 2;
   ncarg::gslwsc(2.0f);
@@ -73,7 +73,8 @@ int fill_indices(int npats, bool lcolor, bool lpatrn) {
 
 }  // namespace
 
-void kst_legend(int aspflg, bool lcolor, bool lpatrn) {
+void kst_legend(const Fillcb& fillcb, int& pat, Fillco& fillco, int aspflg, bool lcolor,
+                bool lpatrn) {
   // The record holds 28 bands; a larger count never reaches past it.
   const int npats = std::min(fillcb.npats, static_cast<int>(LFIN.size()));
   pat = 0;
@@ -82,7 +83,7 @@ void kst_legend(int aspflg, bool lcolor, bool lpatrn) {
   ncarg::lbsetr("WLB", 2.0f);
   const Bar bar = bar_rectangle(aspflg, npats);
   read_labels(npats);
-  const int iftp = fill_indices(npats, lcolor, lpatrn);
+  const int iftp = fill_indices(fillcb, fillco, npats, lcolor, lpatrn);
   if (aspflg == 1) ncarg::lbsetr("WLB", 3.0f);
   ncarg::lblbar(bar.ihov, bar.left, bar.right, bar.bottom, bar.top, npats,
                 bar.wsfb, bar.hsfb, LFIN, iftp, LBLS, kLabelWidth, npats - 1,

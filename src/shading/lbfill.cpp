@@ -15,7 +15,8 @@ int iscr[kScratch];
 
 }  // namespace
 
-void lbfill(int /*lbtype*/, float* xbox, float* ybox, int nvert, int indx) {
+void lbfill(const Fillcb& fillcb, int& pat, Fillco& fillco, int /*lbtype*/, float* xbox,
+            float* ybox, int nvert, int indx) {
   int err = 0;
   float saved = 1.0f;
   ncarg::gqlwsc(err, saved);
@@ -27,7 +28,7 @@ void lbfill(int /*lbtype*/, float* xbox, float* ybox, int nvert, int indx) {
   const int code = band_known ? fillcb.ipat[static_cast<size_t>(pat - 1)] : -1;
   if (fill_code_known(code)) {
     int ici = 0;
-    dfnclr(code, ici);
+    dfnclr(fillco, code, ici);
     ncarg::sfsgfa(xbox, ybox, nvert - 1, rscr, kScratch, iscr, kScratch, indx);
   }
   if (err == 0) ncarg::gslwsc(saved);

@@ -39,7 +39,7 @@ bool inside_everything(const int* iarea, int nids) {
 // inside and gives it 0. The whole field then lies in one band: the one
 // that holds the middle of its range (CONPACK's, from the last CPRECT).
 // Band i + 1 lies above level i, as CONPACK numbers the areas.
-int band_of_whole_field() {
+int band_of_whole_field(const Fillcb& fillcb) {
   const double zmn = ncarg::cpgetr("ZMN - Z Minimum Value");
   const double zmx = ncarg::cpgetr("ZMX - Z Maximum Value");
   const double middle = 0.5 * zmn + 0.5 * zmx;
@@ -56,18 +56,18 @@ int capped(long long wanted, int capacity) {
 
 }  // namespace
 
-void pattern(float* xcra, float* ycra, int* ncra, int* iarea, int* igrp,
-             int* nids) {
+void pattern(const Fillcb& fillcb, Fillco& fillco, float* xcra, float* ycra, int* ncra,
+             int* iarea, int* igrp, int* nids) {
   if (*ncra <= 3 || *nids <= 0) return;
   int ia = band_of_area(iarea, igrp, *nids);
-  if (ia == 0 && inside_everything(iarea, *nids)) ia = band_of_whole_field();
+  if (ia == 0 && inside_everything(iarea, *nids)) ia = band_of_whole_field(fillcb);
   // 0 and below belong to no band. Above the last band (NPATS + 1) the code
   // slot after the bands in use is taken; with 28 bands there is none.
   if (ia <= 0 || ia > static_cast<int>(fillcb.ipat.size())) return;
   const int code = fillcb.ipat[static_cast<size_t>(ia - 1)];
   if (!fill_code_known(code)) return;
   int ici = 0;
-  dfnclr(code, ici);
+  dfnclr(fillco, code, ici);
   ncarg::sfsgfa(xcra, ycra, *ncra, rscr, capped(3LL * *ncra, kRealScratch),
                 iscr, capped(5LL * *ncra, kIntScratch), ici);
 }

@@ -12,7 +12,7 @@ constexpr int JFOT[16] = {1, 3, 1, 3, 2, 4, 2, 4, 1, 3, 1, 3, 2, 4, 2, 4};
 
 }  // namespace
 
-void setpat(int ndens) {
+void setpat(Fillco& fillco, int ndens) {
   fillco.fill(0);
   if (ndens >= 1 && ndens <= 16) {
     for (int k = 1; k <= 17 - ndens; ++k) {

@@ -98,13 +98,9 @@ class ConlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ncarg::recording::reset();
-    fillcb = Fillcb{};
     ASSERT_EQ(units::connect(6, listing_path(), units::Form::Formatted), 0);
   }
-  void TearDown() override {
-    units::close_all();
-    fillcb = Fillcb{};
-  }
+  void TearDown() override { units::close_all(); }
 
   std::string listing_path() const { return (dir_.path() / "listing").string(); }
   std::vector<std::string> listing() {
@@ -134,6 +130,7 @@ class ConlsTest : public ::testing::Test {
   Pppp pppp_{};
   Arbi arbi;
   Contyr contyr;
+  Fillcb fillcb;
   float finc = 0, cmax = -99, cmin = -99;
 };
 
@@ -303,7 +300,7 @@ TEST_F(ConlsTest, ZeroIntervalDashesTheNegativeLevelsInForce) {
   fillcb.clev[0] = -5.0f;
   fillcb.clev[1] = -0.000001f;
   fillcb.clev[2] = 0.0f;
-  contdf(Pppp{});
+  contdf(Pppp{}, fillcb);
   ncarg::recording::take();
   data_range(-30.0f, 40.5f);
   finc = 0.0f;

@@ -39,8 +39,6 @@ class DriverTest : public ::testing::Test {
   void SetUp() override {
     units::reset_for_tests();
     ncarg::recording::reset();
-    fillcb = Fillcb{};
-    pat = 0;
     fresh_listing();
     // An empty graphics output, so that a final status (below -100) ends
     // with its merge like a run does.
@@ -77,6 +75,8 @@ class DriverTest : public ::testing::Test {
   Pppp pppp;
   Arbi arbi;
   Contyr contyr;
+  Fillcb fillcb;
+  int whitfg = 1;
 };
 
 }  // namespace kestrel::testing

@@ -71,7 +71,7 @@ TEST_F(ShadingCardsTest, BandCountDecidesTheCardsRead) {
     fillcb = Fillcb{};
     fresh_listing();
     shading_deck(c.npats);
-    read_shading_cards();
+    read_shading_cards(fillcb, whitfg);
     EXPECT_EQ(units::line_number(5), c.pattern_cards + c.level_cards);
     EXPECT_EQ(fillcb.npats, c.npats);
     for (int k = 1; k <= c.npats; ++k) EXPECT_EQ(fillcb.ipat[k - 1], 100 + k) << k;
@@ -90,7 +90,7 @@ TEST_F(ShadingCardsTest, BandCountDecidesTheCardsRead) {
 
 TEST_F(ShadingCardsTest, EchoOfEightBands) {
   shading_deck(8);
-  read_shading_cards();
+  read_shading_cards(fillcb, whitfg);
   EXPECT_EQ(listing(),
             (std::vector<std::string>{
                 "          1   8  101  102  103  104  105  106  107",
@@ -100,7 +100,7 @@ TEST_F(ShadingCardsTest, EchoOfEightBands) {
 
 TEST_F(ShadingCardsTest, OneBandHasNoLimitAndEchoesTheEmptyLine) {
   shading_deck(1);
-  read_shading_cards();
+  read_shading_cards(fillcb, whitfg);
   const auto lines = listing();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], std::string(10, ' '));
@@ -110,7 +110,7 @@ TEST_F(ShadingCardsTest, OneBandHasNoLimitAndEchoesTheEmptyLine) {
 TEST_F(ShadingCardsTest, LimitsHaveFourImpliedDecimals) {
   deck({card({{11, "1"}, {12, "   3"}, {16, "    1    2    3"}}),
         card({{11, "     12345"}, {21, "      12.5"}})});
-  read_shading_cards();
+  read_shading_cards(fillcb, whitfg);
   EXPECT_FLOAT_EQ(fillcb.clev[0], 1.2345f);
   EXPECT_FLOAT_EQ(fillcb.clev[1], 12.5f);
 }
@@ -137,7 +137,7 @@ TEST_F(ShadingCardsTest, PatternCardOutsideTheRecordIsRefused) {
     SCOPED_TRACE(c.message);
     fresh_listing();
     deck(c.cards);
-    EXPECT_EQ(status_of([] { read_shading_cards(); }), 134);
+    EXPECT_EQ(status_of([&] { read_shading_cards(fillcb, whitfg); }), 134);
     const auto lines = listing();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], c.message);
@@ -150,7 +150,7 @@ TEST_F(ShadingCardsTest, FillCodesPastTheBandCountAreNotLookedAt) {
   cards[1].replace(20, 5, "  999");  // IPAT(9), not a band of this plot
   for (auto& c : level_cards(8)) cards.push_back(c);
   deck(cards);
-  read_shading_cards();
+  read_shading_cards(fillcb, whitfg);
   EXPECT_EQ(fillcb.npats, 8);
   EXPECT_EQ(fillcb.ipat[8], 999);
 }
@@ -164,7 +164,7 @@ TEST_F(ShadingCardsTest, FourthPatternCardReadsOnlyUpToNpats) {
   cards[3] = std::string(15, ' ') + i5(150) + "  not read";
   for (auto& c : level_cards(22)) cards.push_back(c);
   deck(cards);
-  read_shading_cards();
+  read_shading_cards(fillcb, whitfg);
   EXPECT_EQ(fillcb.npats, 22);
   EXPECT_EQ(fillcb.ipat[21], 150);
   for (int k = 23; k <= 28; ++k) EXPECT_EQ(fillcb.ipat[k - 1], 100 + k - 1) << k;
@@ -186,7 +186,7 @@ TEST_F(ShadingCardsTest, EndOfDeckWithinTheCards) {
     SCOPED_TRACE(c.what);
     fresh_listing();
     deck(c.cards);
-    EXPECT_EQ(status_of([] { read_shading_cards(); }), c.status);
+    EXPECT_EQ(status_of([&] { read_shading_cards(fillcb, whitfg); }), c.status);
     const auto lines = listing();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().substr(96), "    -105");
@@ -198,7 +198,7 @@ TEST_F(ShadingCardsTest, EndOfDeckAtALaterLevelCardIsAReadError) {
   cards.push_back(level_cards(8)[0]);
   deck(cards);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(status_of([] { read_shading_cards(); }), 134);
+  EXPECT_EQ(status_of([&] { read_shading_cards(fillcb, whitfg); }), 134);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cards, line 4"), std::string::npos) << err;
   // Outside pxit: only the pattern echo, no termination line.

@@ -16,11 +16,7 @@ using ncarg::recording::calls;
 
 class ContdfTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ncarg::recording::reset();
-    fillcb = Fillcb{};
-  }
-  void TearDown() override { fillcb = Fillcb{}; }
+  void SetUp() override { ncarg::recording::reset(); }
 
   static std::vector<std::string> level(int i, float v, bool dashed) {
     std::vector<std::string> out = {
@@ -37,11 +33,13 @@ class ContdfTest : public testing::Test {
             "CPSETI(\"NCL - NUMBER OF CONTOUR LEVELS\"," + std::to_string(n) +
                 ")"};
   }
+
+  Fillcb fillcb;  // a fresh run's bands
 };
 
 TEST_F(ContdfTest, InitialTableHas28LevelsNoneDashed) {
   Pppp p{};
-  contdf(p);
+  contdf(p, fillcb);
   std::vector<std::string> expected = head(28);
   for (int i = 1; i <= 28; ++i) {
     auto l = level(i, fillcb.clev[i - 1], false);
@@ -69,7 +67,7 @@ TEST_F(ContdfTest, NegativeLevelsDashedUnlessHeavyLines) {
     ncarg::recording::reset();
     Pppp p{};
     p.on[0] = heavy;
-    contdf(p);
+    contdf(p, fillcb);
     std::vector<std::string> expected = head(4);
     const float v[] = {-5.0f, 0.0f, 5.0f, -0.5f};
     for (int i = 1; i <= 4; ++i) {
@@ -82,12 +80,12 @@ TEST_F(ContdfTest, NegativeLevelsDashedUnlessHeavyLines) {
 
 TEST_F(ContdfTest, BandCountBeyondTheRecordIsHeldAt28) {
   fillcb.npats = 40;
-  contdf(Pppp{});
+  contdf(Pppp{}, fillcb);
   EXPECT_EQ(calls()[2], "CPSETI(\"NCL - NUMBER OF CONTOUR LEVELS\",28)");
   EXPECT_EQ(calls().size(), 3u + 28u * 3u + 5u);
   ncarg::recording::reset();
   fillcb.npats = -3;
-  contdf(Pppp{});
+  contdf(Pppp{}, fillcb);
   EXPECT_EQ(calls(), head(0));
 }
 

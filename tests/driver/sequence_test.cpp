@@ -61,8 +61,8 @@ class CardDeck {
 };
 
 // "(10X,I1,I4,7I5)" and "(10X,7G10.4)" cards for up to seven bands, and
-// fillcb as reading them leaves it.
-std::vector<std::string> shading_cards(const std::vector<int>& ipat,
+// `fillcb` as reading them leaves it.
+std::vector<std::string> shading_cards(Fillcb& fillcb, const std::vector<int>& ipat,
                                        const std::vector<float>& clev) {
   char buf[128];
   std::string pattern = "          1";
@@ -89,7 +89,6 @@ class Sequence : public ::testing::Test {
     rec::reset();
     units::reset_for_tests();
     pppp.on = {false, false, true, true, true, true};
-    fillcb = Fillcb{};
     for (int j = 1; j <= nt; ++j)
       for (int i = 1; i <= lx; ++i)
         f[static_cast<std::size_t>((j - 1) + (i - 1) * nt)] =
@@ -109,6 +108,7 @@ class Sequence : public ::testing::Test {
   Arbi& arbi = run.arbi;
   Contyr& contyr = run.contyr;
   LevelExtremes& level_extremes = run.level_extremes;
+  Fillcb& fillcb = run.fillcb;
 };
 
 // The area map of the line plot holds the label boxes alone: CPLBAM and
@@ -241,7 +241,7 @@ class Shaded : public Sequence,
 TEST_P(Shaded, InOrderWithTheBandKinds) {
   const ShadedCase& c = GetParam();
   ListingFile listing;
-  CardDeck deck(shading_cards(c.ipat, {-10.f, 0.f, 10.f}));
+  CardDeck deck(shading_cards(fillcb, c.ipat, {-10.f, 0.f, 10.f}));
   c1.kplot = c.kplot;
   c1.nozero = c.kplot == 3;
   draw_plot_kind(run, s, 1);
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Sequence, ShadedWithoutLegendAndWithoutLabelsSaysNothing) {
   ListingFile listing;
-  CardDeck deck(shading_cards({100, 110, 120}, {0.f, 10.f}));
+  CardDeck deck(shading_cards(fillcb, {100, 110, 120}, {0.f, 10.f}));
   pppp.on[4] = false;  // legend
   pppp.on[5] = false;  // line labels
   c1.kplot = 2;
@@ -327,7 +327,7 @@ TEST_F(Sequence, ExplicitLevelsAreReadWhereEachSequenceNeedsThem) {
     c1.kplot = kplot;
     c1.finc = 3.f;  // the count, made positive by the card reader
     std::vector<std::string> cards;
-    if (kplot == 2) cards = shading_cards({100, 110, 120}, {0.f, 10.f});
+    if (kplot == 2) cards = shading_cards(fillcb, {100, 110, 120}, {0.f, 10.f});
     cards.push_back(level_card);
     ListingFile listing;
     CardDeck deck(cards);
@@ -361,10 +361,10 @@ TEST(BandKinds, OnlyCodes100To199AreColours) {
       {1, {5, 100}, false, true},  // entries past NPATS do not count
   };
   for (const Case& c : cases) {
-    fillcb = Fillcb{};
+    Fillcb fillcb;
     fillcb.npats = c.npats;
     for (std::size_t i = 0; i < c.ipat.size(); ++i) fillcb.ipat[i] = c.ipat[i];
-    const BandKinds k = band_kinds();
+    const BandKinds k = band_kinds(fillcb);
     EXPECT_EQ(k.lcolor, c.lcolor) << c.npats;
     EXPECT_EQ(k.lpatrn, c.lpatrn) << c.npats;
   }

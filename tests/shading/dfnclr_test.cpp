@@ -14,7 +14,7 @@
 namespace {
 
 using kestrel::dfnclr;
-using kestrel::fillco;
+using kestrel::Fillco;
 using ncarg::recording::calls;
 
 // 64 digits, the first index fastest: column j of the pattern is digits
@@ -69,11 +69,12 @@ const CodeCase kCodeCases[] = {
 };
 
 TEST(Dfnclr, SetsSoftfillForEachKindOfCode) {
+  Fillco fillco;
   for (const CodeCase& c : kCodeCases) {
     SCOPED_TRACE(c.code);
     ncarg::recording::reset();
     int ici = -99;
-    dfnclr(c.code, ici);
+    dfnclr(fillco, c.code, ici);
     EXPECT_EQ(ici, c.ici);
     EXPECT_EQ(calls(), c.calls);
   }
@@ -81,10 +82,11 @@ TEST(Dfnclr, SetsSoftfillForEachKindOfCode) {
 
 TEST(Dfnclr, ALineCodeLeavesTheDotSettingsOfTheLastDotCode) {
   ncarg::recording::reset();
+  Fillco fillco;
   int ici = 0;
-  dfnclr(340, ici);
+  dfnclr(fillco, 340, ici);
   ncarg::recording::take();
-  dfnclr(120, ici);
+  dfnclr(fillco, 120, ici);
   // "CH", clipping and the pattern handed to SOFTFILL are not touched ...
   for (const std::string& line : calls()) {
     EXPECT_EQ(line.find("CH"), std::string::npos) << line;
@@ -97,7 +99,7 @@ TEST(Dfnclr, ALineCodeLeavesTheDotSettingsOfTheLastDotCode) {
 }
 
 // The dot pattern as the 64 digits SFSETP receives.
-std::string pattern_digits() {
+std::string pattern_digits(const Fillco& fillco) {
   std::string s;
   for (int j = 1; j <= 8; ++j)
     for (int i = 1; i <= 8; ++i) s += static_cast<char>('0' + fillco.at(i, j));
@@ -127,17 +129,19 @@ TEST(Setpat, LaysDotsInTheFixedOrderInEachQuarter) {
       {0, std::string(64, '0')},
       {-1, std::string(64, '0')},
   };
+  Fillco fillco;
   for (const DensityCase& c : cases) {
     SCOPED_TRACE(c.ndens);
     fillco.fill(1);
-    kestrel::setpat(c.ndens);
-    EXPECT_EQ(pattern_digits(), c.digits);
+    kestrel::setpat(fillco, c.ndens);
+    EXPECT_EQ(pattern_digits(fillco), c.digits);
   }
 }
 
 TEST(Setpat, DensityKSetsSeventeenMinusKCellsPerQuarter) {
+  Fillco fillco;
   for (int ndens = 1; ndens <= 16; ++ndens) {
-    kestrel::setpat(ndens);
+    kestrel::setpat(fillco, ndens);
     int quarter = 0, total = 0;
     for (int i = 1; i <= 8; ++i)
       for (int j = 1; j <= 8; ++j) {

@@ -15,9 +15,7 @@
 
 namespace {
 
-using kestrel::fillcb;
 using kestrel::kst_legend;
-using kestrel::pat;
 using ncarg::recording::calls;
 using shading_test::calls_named;
 using shading_test::RecordedCall;
@@ -29,9 +27,12 @@ class KstLegendTest : public ::testing::Test {
   void SetUp() override {
     ncarg::recording::reset();
     ncarg::recording::preset_getset({kVl, kVr, kVb, kVt, 0, 1, 0, 1, 1});
-    fillcb = kestrel::Fillcb{};
-    pat = 0;
   }
+
+  // The records of a fresh run.
+  kestrel::Fillcb fillcb;
+  int pat = 0;
+  kestrel::Fillco fillco;
 
   // The bands and the contour levels between them, as the fill left them.
   void bands(const std::vector<int>& codes, const std::vector<float>& levels) {
@@ -62,7 +63,7 @@ class KstLegendTest : public ::testing::Test {
 TEST_F(KstLegendTest, HorizontalBarOfFourColourBands) {
   bands({100, 120, 136, 160}, {1.5f, 2.5f, 3.5f});
   pat = 5;
-  kst_legend(0, true, false);
+  kst_legend(fillcb, pat, fillco, 0, true, false);
   EXPECT_EQ(pat, 0);
   const std::vector<std::string> head = {
       R"(PCSETI("CD",1))",
@@ -97,7 +98,7 @@ TEST_F(KstLegendTest, HorizontalBarOfFourColourBands) {
 TEST_F(KstLegendTest, UprightBarOfFourteenPatternBands) {
   bands({0, 1, 5, 17, 22, 28, 48, 65, 200, 220, 250, 256, 290, 340},
         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-  kst_legend(1, false, true);
+  kst_legend(fillcb, pat, fillco, 1, false, true);
   EXPECT_TRUE(calls_named(calls(), "GSLWSC").empty());
   const auto lbsetr = calls_named(calls(), "LBSETR");
   ASSERT_EQ(lbsetr.size(), 2u);
@@ -115,7 +116,7 @@ TEST_F(KstLegendTest, UprightBarOfFourteenPatternBands) {
 
 TEST_F(KstLegendTest, UprightBarOfFewBandsKeepsTheBoxesOfABarOfSeven) {
   bands({22, 23, 24}, {1, 2});
-  kst_legend(1, false, true);
+  kst_legend(fillcb, pat, fillco, 1, false, true);
   const RecordedCall c = lblbar();
   expect_rectangle(c, kVr + 0.01f, kVr + 0.1f, kVb + 0.025f,
                    kVb + 0.025f + 3 * 0.65f / 7);
@@ -123,7 +124,7 @@ TEST_F(KstLegendTest, UprightBarOfFewBandsKeepsTheBoxesOfABarOfSeven) {
 
 TEST_F(KstLegendTest, MixedBarShowsColourBoxesInTheirTableColour) {
   bands({136, 250, 350, 120, 5}, {1, 2, 3, 4});
-  kst_legend(0, true, true);
+  kst_legend(fillcb, pat, fillco, 0, true, true);
   // Only the pattern bands (250 and 5) go through dfnclr.
   std::vector<std::string> types;
   for (const RecordedCall& t : calls_named(calls(), "SFSETI"))
@@ -138,7 +139,7 @@ TEST_F(KstLegendTest, MixedBarShowsColourBoxesInTheirTableColour) {
 TEST_F(KstLegendTest, WritesLevelsByTheLegendsNumberRules) {
   bands({250, 251, 252, 253, 254, 255, 260, 261, 262},
         {0.5f, -2.25f, 1000, 0.001f, 0.0005f, 12345, 0.0000001f, -1234.567f});
-  kst_legend(0, false, true);
+  kst_legend(fillcb, pat, fillco, 0, false, true);
   EXPECT_EQ(lblbar().args[10],
             R"("[0.5;-2.25;1000;0.001;5.0E-04;1.2E+04;0;********]")");
 }
@@ -148,12 +149,12 @@ TEST_F(KstLegendTest, EachLegendStartsAgainAtBandOne) {
   float x[5] = {0, 1, 1, 0, 0}, y[5] = {0, 0, 1, 1, 0};
   for (int legend = 0; legend < 2; ++legend) {
     SCOPED_TRACE(legend);
-    kst_legend(0, false, true);
+    kst_legend(fillcb, pat, fillco, 0, false, true);
     ncarg::recording::take();
     // LABELBAR calls lbfill for each box in order.
-    kestrel::lbfill(2, x, y, 5, 17);
+    kestrel::lbfill(fillcb, pat, fillco, 2, x, y, 5, 17);
     EXPECT_EQ(calls_named(calls(), "SFSETI").back().args[1], "-1");  // CH of 290
-    kestrel::lbfill(2, x, y, 5, 4);
+    kestrel::lbfill(fillcb, pat, fillco, 2, x, y, 5, 4);
     EXPECT_EQ(calls_named(calls(), "SFSETI").back().args[1], "-2");  // TY of 28
     EXPECT_EQ(pat, 2);
   }
@@ -163,7 +164,7 @@ TEST_F(KstLegendTest, NeverReachesPastTheTwentyEightBandsOfTheRecord) {
   bands({}, {});
   fillcb.npats = 40;
   fillcb.ipat.fill(250);
-  kst_legend(0, false, true);
+  kst_legend(fillcb, pat, fillco, 0, false, true);
   const RecordedCall c = lblbar();
   EXPECT_EQ(c.args[5], "28");
   EXPECT_EQ(c.args[11], "27");

@@ -11,29 +11,30 @@
 
 namespace {
 
-using kestrel::fillcb;
-using kestrel::pat;
 using ncarg::recording::calls;
-
-// A box as LABELBAR hands it over: five vertices, the last closing it.
-void fill_box(int indx) {
-  float x[5] = {0.1f, 0.2f, 0.2f, 0.1f, 0.1f};
-  float y[5] = {0.1f, 0.1f, 0.2f, 0.2f, 0.1f};
-  kestrel::lbfill(2, x, y, 5, indx);
-}
 
 class LbfillTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ncarg::recording::reset();
-    fillcb = kestrel::Fillcb{};
     fillcb.npats = 2;
     fillcb.ipat[0] = 290;
     fillcb.ipat[1] = 28;
-    pat = 0;
     ncarg::gslwsc(0.75f);  // the width the legend runs under
     ncarg::recording::take();
   }
+
+  // A box as LABELBAR hands it over: five vertices, the last closing it.
+  void fill_box(int indx) {
+    float x[5] = {0.1f, 0.2f, 0.2f, 0.1f, 0.1f};
+    float y[5] = {0.1f, 0.1f, 0.2f, 0.2f, 0.1f};
+    kestrel::lbfill(fillcb, pat, fillco, 2, x, y, 5, indx);
+  }
+
+  // The records of a fresh run.
+  kestrel::Fillcb fillcb;
+  int pat = 0;
+  kestrel::Fillco fillco;
 };
 
 TEST_F(LbfillTest, FillsBoxKUnderBandKAndRestoresTheLineWidth) {

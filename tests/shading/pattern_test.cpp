@@ -11,7 +11,6 @@
 
 namespace {
 
-using kestrel::fillcb;
 using ncarg::recording::calls;
 
 // One area of the map: its vertex count and its (identifier, group) pairs.
@@ -21,29 +20,32 @@ struct Area {
   std::vector<int> igrp;
 };
 
-// Call the hook as ARSCAM does, with every argument by reference.
-void scan(Area a) {
-  std::vector<float> x(static_cast<size_t>(std::max(a.ncra, 1)), 0.5f);
-  std::vector<float> y(x);
-  int ncra = a.ncra;
-  int nids = static_cast<int>(a.iarea.size());
-  a.iarea.push_back(0);  // keep data() valid when empty
-  a.igrp.push_back(0);
-  kestrel::pattern(x.data(), y.data(), &ncra, a.iarea.data(), a.igrp.data(),
-                   &nids);
-}
-
 class PatternTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ncarg::recording::reset();
-    fillcb = kestrel::Fillcb{};
     fillcb.npats = 3;
     fillcb.ipat[0] = 120;  // band 1: solid colour 22
     fillcb.ipat[1] = 250;  // band 2: hatch of intensity 2
     fillcb.ipat[2] = 5;    // band 3: dots
     fillcb.ipat[3] = 28;   // the slot after the bands in use
   }
+
+  // Call the hook as ARSCAM does, with every argument by reference.
+  void scan(Area a) {
+    std::vector<float> x(static_cast<size_t>(std::max(a.ncra, 1)), 0.5f);
+    std::vector<float> y(x);
+    int ncra = a.ncra;
+    int nids = static_cast<int>(a.iarea.size());
+    a.iarea.push_back(0);  // keep data() valid when empty
+    a.igrp.push_back(0);
+    kestrel::pattern(fillcb, fillco, x.data(), y.data(), &ncra, a.iarea.data(),
+                     a.igrp.data(), &nids);
+  }
+
+  // The records of a fresh run.
+  kestrel::Fillcb fillcb;
+  kestrel::Fillco fillco;
 };
 
 TEST_F(PatternTest, LeavesAreasOfNoBandUnfilled) {

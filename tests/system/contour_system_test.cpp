@@ -63,7 +63,7 @@ void contour_frame(const Request& r) {
   }
   ncarg::set(0.1f, 0.9f, 0.1f, 0.9f, 1.f, kNx, 1.f, kNy, 1);
   ncarg::arinam(iam, 2000000);
-  kestrel::contdf(p);
+  kestrel::contdf(p, kestrel::Fillcb{});
   ncarg::cprect(&z[0][0], kNx, kNx, kNy, rwrk, 15000, iwrk, 7000);
   float finc = r.finc, cmax = 0, cmin = 0;
   if (const int status = kestrel::conls(arbi, contyr, r.flow, r.fhigh, finc, true, p, cmax, cmin))

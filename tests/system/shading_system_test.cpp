@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/active_run.h"
 #include "graphics/ncarg.h"
 #include "shading/dfclrs.h"
 #include "shading/fillcb.h"
@@ -26,7 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kestrel::fillcb;
 
 constexpr int kGrid = 21;  // 21 x 21 cells hold the 421 codes
 
@@ -36,7 +36,7 @@ bool is_colour_code(int code) {
 
 // Fill one cell of the grid as the area scan would: band 1 of the contour
 // group, whose code is the cell's.
-void fill_cell(int code) {
+void fill_cell(kestrel::Run& run, int code) {
   const float size = 1.0f / kGrid;
   const float x0 = static_cast<float>(code % kGrid) * size;
   const float y0 = 1.0f - static_cast<float>(code / kGrid + 1) * size;
@@ -44,10 +44,11 @@ void fill_cell(int code) {
   float x[5] = {x0 + m, x0 + size - m, x0 + size - m, x0 + m, x0 + m};
   float y[5] = {y0 + m, y0 + m, y0 + size - m, y0 + size - m, y0 + m};
   int ncra = 5, nids = 1, iarea = 1, igrp = 3;
+  kestrel::Fillcb& fillcb = run.fillcb;
   fillcb.npats = 1;
   fillcb.ipat[0] = code;
   if (is_colour_code(code)) kestrel::dfclrs(-1, fillcb.ipat);
-  kestrel::pattern(x, y, &ncra, &iarea, &igrp, &nids);
+  kestrel::pattern(fillcb, run.fillco, x, y, &ncra, &iarea, &igrp, &nids);
 }
 
 // The levels the legend reads back from CONPACK.
@@ -59,7 +60,9 @@ void contour_levels(const std::vector<float>& levels) {
   }
 }
 
-void legend(const std::vector<int>& codes, int aspflg) {
+// LABELBAR fills the boxes through lbfill, over the active run's records.
+void legend(kestrel::Run& run, const std::vector<int>& codes, int aspflg) {
+  kestrel::Fillcb& fillcb = run.fillcb;
   fillcb = kestrel::Fillcb{};
   fillcb.npats = static_cast<int>(codes.size());
   bool lcolor = false, lpatrn = false;
@@ -68,7 +71,7 @@ void legend(const std::vector<int>& codes, int aspflg) {
     (codes[k] >= 100 && codes[k] <= 199 ? lcolor : lpatrn) = true;
   }
   if (lcolor) kestrel::dfclrs(-fillcb.npats, fillcb.ipat);
-  kestrel::kst_legend(aspflg, lcolor, lpatrn);
+  kestrel::kst_legend(fillcb, run.pat, run.fillco, aspflg, lcolor, lpatrn);
 }
 
 // Everything that talks to GKS, in a child process: GKS opens once per
@@ -81,19 +84,21 @@ void legend(const std::vector<int>& codes, int aspflg) {
   ncarg::ngsetc("ME", "gmeta");
   ncarg::gopwk(1, 48, wstype);
   ncarg::gacwk(1);
+  kestrel::Run run;
+  const kestrel::ActiveRun active(run);
   // Frame 1: every fill code once.
   ncarg::set(0.f, 1.f, 0.f, 1.f, 0.f, 1.f, 0.f, 1.f, 1);
-  for (int code = 0; code <= 420; ++code) fill_cell(code);
+  for (int code = 0; code <= 420; ++code) fill_cell(run, code);
   ncarg::frame();
   // Frame 2: a mixed horizontal legend and an all-colour upright one.
   ncarg::set(0.1f, 0.7f, 0.3f, 0.9f, 0.f, 1.f, 0.f, 1.f, 1);
   contour_levels({0.5f, -2.25f, 1000.f, 0.001f, 0.0005f, 12345.f, 0.f});
-  legend({136, 250, 350, 120, 5, 290, 28, 160}, 0);
-  legend({100, 112, 124, 140, 150, 170, 199}, 1);
+  legend(run, {136, 250, 350, 120, 5, 290, 28, 160}, 0);
+  legend(run, {100, 112, 124, 140, 150, 170, 199}, 1);
   ncarg::frame();
   // Frame 3: an all-pattern horizontal legend of three bands.
   ncarg::set(0.1f, 0.9f, 0.3f, 0.9f, 0.f, 1.f, 0.f, 1.f, 1);
-  legend({22, 5, 340}, 0);
+  legend(run, {22, 5, 340}, 0);
   ncarg::frame();
   ncarg::clsgks();
   std::fflush(stdout);

@@ -1,5 +1,0 @@
-#include "shading/fillcb.h"
-namespace kestrel {
-Fillcb fillcb;
-int pat = 0;
-}
