@@ -13,6 +13,7 @@
 
 #include "driver/blanck.h"
 #include "driver/field.h"
+#include "driver/icom.h"
 #include "driver/plot.h"
 #include "io/units.h"
 #include "records/record_writer.h"
@@ -24,15 +25,18 @@ constexpr int kPoints = 2000;
 constexpr std::size_t kValues = static_cast<std::size_t>(kRecords) * kPoints;
 constexpr int64_t kBytes = static_cast<int64_t>(kValues * sizeof(float));
 
+// The store of the benchmark's run.
+kestrel::Blanck blanck;
+
 void fill_store() {
   for (std::size_t k = 0; k < kValues; ++k)
-    kestrel::blanck.g[k] = static_cast<float>(k % 1000);
+    blanck.g[k] = static_cast<float>(k % 1000);
 }
 
 void BM_Memcpy(benchmark::State& state) {
   fill_store();
   for (auto _ : state) {
-    std::memcpy(kestrel::blanck.f, kestrel::blanck.g, kValues * sizeof(float));
+    std::memcpy(blanck.f, blanck.g, kValues * sizeof(float));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kBytes);
@@ -58,10 +62,10 @@ double best_seconds(F body) {
 void BM_TransposeSection(benchmark::State& state) {
   fill_store();
   auto copy = [] {
-    std::memcpy(kestrel::blanck.f, kestrel::blanck.g, kValues * sizeof(float));
+    std::memcpy(blanck.f, blanck.g, kValues * sizeof(float));
   };
   auto transpose = [] {
-    kestrel::transpose_section(kestrel::blanck.g, kestrel::blanck.f, kRecords,
+    kestrel::transpose_section(blanck.g, blanck.f, kRecords,
                                kPoints);
   };
   for (auto _ : state) {
@@ -77,8 +81,8 @@ BENCHMARK(BM_TransposeSection)->Unit(benchmark::kMillisecond);
 void BM_TransposeNaive(benchmark::State& state) {
   fill_store();
   for (auto _ : state) {
-    const float* g = kestrel::blanck.g;
-    float* f = kestrel::blanck.f;
+    const float* g = blanck.g;
+    float* f = blanck.f;
     for (std::size_t j = 0; j < kRecords; ++j)
       for (std::size_t i = 0; i < kPoints; ++i) f[j + i * kRecords] = g[j * kPoints + i];
     benchmark::ClobberMemory();
@@ -106,8 +110,10 @@ void BM_PrepareField(benchmark::State& state) {
   kestrel::units::connect(kestrel::kDataUnit, path, kestrel::units::Form::Unformatted);
   kestrel::Card1 c1;
   c1.scale = 1;
+  kestrel::Icom icom{};
+  kestrel::LabelWords last_label{};
   for (auto _ : state) {
-    const kestrel::Section s = kestrel::prepare_field(c1);
+    const kestrel::Section s = kestrel::prepare_field(c1, blanck, icom, last_label);
     benchmark::DoNotOptimize(s.f[0]);
   }
   state.SetBytesProcessed(state.iterations() * kBytes);

@@ -1,11 +1,10 @@
 // Field preparation: the records of unit 11 become the scaled section F.
-#include "driver/blanck.h"
 #include "driver/field.h"
 
 namespace kestrel {
 
-Section prepare_field(Card1& c1) {
-  const SectionShape shape = read_records();
+Section prepare_field(Card1& c1, Blanck& blanck, Icom& icom, LabelWords& last_label) {
+  const SectionShape shape = read_records(blanck, icom, last_label);
   transpose_section(blanck.g, blanck.f, shape.nt, shape.lx);
   const Section s{blanck.f, shape.nt, shape.lx};
   if (c1.scale == 0) choose_automatic_scale(c1, s);

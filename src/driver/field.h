@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/blanck.h"
+#include "driver/icom.h"
 #include "driver/plot.h"
 #include "io/unit_numbers.h"
 
@@ -21,16 +23,14 @@ struct SectionShape {
 enum class RecordRead { Ok, End, NoRoom };
 
 // Read the next record of unit 11, whatever its label, into `g`, which has
-// room for `room` values; its label is left in icom. NoRoom: the record
+// room for `room` values; its label is left in `icom`. NoRoom: the record
 // would unpack to more than `room` values and was not unpacked.
-RecordRead read_next_record(float* g, std::size_t room);
+RecordRead read_next_record(Icom& icom, float* g, std::size_t room);
 
-// Unit 11 from its start into G; the run ends by pxit with -101 to -104 on
-// a file that gives no section.
-SectionShape read_records();
-
-// The label of the last record read for the plot.
-const std::array<int32_t, 8>& last_record_label();
+// Unit 11 from its start into G of `blanck`, through `icom`; the label of
+// every record taken goes to `last_label`. The run ends by pxit with -101
+// to -104 on a file that gives no section.
+SectionShape read_records(Blanck& blanck, Icom& icom, LabelWords& last_label);
 
 // F(j, i) <- G((j-1)*LX + i), blocked so that both arrays are walked a
 // cache-sized tile at a time.

@@ -1,11 +1,10 @@
 // One record of unit 11 through getfld2, every key open.
 #include "driver/field.h"
-#include "driver/icom.h"
 #include "records/recget.h"
 
 namespace kestrel {
 
-RecordRead read_next_record(float* g, std::size_t room) {
+RecordRead read_next_record(Icom& icom, float* g, std::size_t room) {
   constexpr int32_t kAny = -1;
   bool ok = false;
   const Fetch f = getfld2(kDataUnit, g, static_cast<int64_t>(room), kAny, kAny,

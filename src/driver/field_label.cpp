@@ -29,8 +29,7 @@ float take_pt33(const Section& s) {
   return s.f[j + i * static_cast<std::size_t>(s.nt)];
 }
 
-void echo_record_label() {
-  const auto& w = last_record_label();
+void echo_record_label(const LabelWords& w) {
   write(kListingUnit, kLabelEcho,
         {name_text(w[0]), w[1], name_text(w[2]), w[3], w[4], w[5], w[6], w[7]});
 }

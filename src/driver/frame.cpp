@@ -8,13 +8,13 @@
 namespace kestrel {
 
 void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_extremes,
-                  float pt33) {
+                  const LabelWords& last_label, float pt33) {
   // User coordinates equal to fractional ones, for the information label.
   ncarg::set(0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 1);
   if (pppp(4))
     draw_info_label(level_extremes.cmin, level_extremes.cmax, c1.finc, pt33);
   ncarg::agback();  // grid, axes and titles over the contours
-  echo_record_label();
+  echo_record_label(last_label);
   ncarg::frame();
 }
 

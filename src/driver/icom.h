@@ -2,6 +2,7 @@
 // data area of MAXX words.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +15,7 @@ struct Icom {
   int32_t ibuf[kIcomLabelWords + kMaxx];
 };
 
-extern Icom icom;
+// The label words of one record.
+using LabelWords = std::array<int32_t, kIcomLabelWords>;
 
 }  // namespace kestrel

@@ -74,11 +74,11 @@ void begin_plot(int nplot) {
     begin_plot(++nplot);
     read_card2(c2);
     read_card3(c3);
-    const Section s = prepare_field(c1);
+    const Section s = prepare_field(c1, run.blanck, run.icom, run.last_label);
     const int aspflg = setup_axes(c1, c2, c3, run.pppp, s);
     const float pt33 = take_pt33(s);
     draw_plot_kind(run, s, aspflg);
-    finish_frame(c1, run.pppp, run.level_extremes, pt33);
+    finish_frame(c1, run.pppp, run.level_extremes, run.last_label, pt33);
   }
 }
 

@@ -10,6 +10,9 @@
 
 #include <array>
 
+#include "driver/blanck.h"
+#include "driver/icom.h"
+
 namespace kestrel {
 
 struct Run;            // driver/run.h
@@ -62,12 +65,14 @@ void read_shading_cards(Fillcb& fillcb, int& whitfg);
 // Explicit contour levels into `arbi`: NARB from NREQ, the -4/-5 check, the
 // level cards.
 void read_explicit_levels(Arbi& arbi, bool shaded);
-// Read the records of unit 11 into the section, transpose, scale.
-Section prepare_field(Card1& c1);
+// Read the records of unit 11 into the store G of `blanck` through the
+// record buffer `icom`, transpose into F, scale. The label of the last
+// record read is kept in `last_label`.
+Section prepare_field(Card1& c1, Blanck& blanck, Icom& icom, LabelWords& last_label);
 // PT33: the scaled section's value at record 3, point 3.
 float take_pt33(const Section& s);
 // The echo of the last record label.
-void echo_record_label();
+void echo_record_label(const LabelWords& last_label);
 
 // ---- drawing ----------------------------------------------------------
 // Run-wide PLOTCHAR and AUTOGRAPH settings, once at start-up.
@@ -78,8 +83,8 @@ int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section&
 // The drawing stage by KPLOT: lines, shading under lines, or nothing.
 void draw_plot_kind(Run& run, const Section& s, int aspflg);
 // Information label (with the extremes of the latest levels), AGBACK,
-// record-label echo, FRAME.
+// echo of the last record label, FRAME.
 void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_extremes,
-                  float pt33);
+                  const LabelWords& last_label, float pt33);
 
 }  // namespace kestrel

@@ -9,6 +9,8 @@
 #include "contour/arbi.h"
 #include "contour/contyr.h"
 #include "contour/pppp.h"
+#include "driver/blanck.h"
+#include "driver/icom.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
@@ -22,6 +24,12 @@ struct Run {
   Card2 c2;
   Card3 c3;
   WorkArrays work;
+
+  // The field: the store G and F, the record buffer IBUF, and the label of
+  // the last record read, echoed under the plot.
+  Blanck blanck;
+  Icom icom{};
+  LabelWords last_label{};
 
   // Levels and annotation: set by card 1 and the level cards, and by conls.
   Pppp pppp;

@@ -8,6 +8,7 @@
 #include "driver/blanck.h"
 #include "driver/card_deck.h"
 #include "driver/field.h"
+#include "driver/icom.h"
 #include "driver/plot.h"
 #include "records/record_writer.h"
 
@@ -48,12 +49,17 @@ class FieldTest : public testing::DriverTest {
     c1.scale = scale;
     return c1;
   }
+
+  // The field records of a fresh run.
+  Blanck blanck;
+  Icom icom{};
+  LabelWords last_label{};
 };
 
 TEST_F(FieldTest, OneRecordIsOneColumnOfTheGrid) {
   data(numbered_rows(1, 144));
   Card1 c1 = scaled(1);
-  const Section s = prepare_field(c1);
+  const Section s = prepare_field(c1, blanck, icom, last_label);
   EXPECT_EQ(s.nt, 1);
   EXPECT_EQ(s.lx, 144);
   for (int i = 1; i <= 144; ++i) EXPECT_EQ(s.f[i - 1], 1000 + i);
@@ -62,7 +68,7 @@ TEST_F(FieldTest, OneRecordIsOneColumnOfTheGrid) {
 TEST_F(FieldTest, RecordsBecomeTheColumnsOfTheSection) {
   data(numbered_rows(10, 100));
   Card1 c1 = scaled(1);
-  const Section s = prepare_field(c1);
+  const Section s = prepare_field(c1, blanck, icom, last_label);
   ASSERT_EQ(s.nt, 10);
   ASSERT_EQ(s.lx, 100);
   for (int j = 1; j <= 10; ++j)
@@ -73,8 +79,8 @@ TEST_F(FieldTest, RecordsBecomeTheColumnsOfTheSection) {
 TEST_F(FieldTest, EveryPlotReadsTheFileFromItsStart) {
   data(numbered_rows(4, 5));
   Card1 c1 = scaled(1);
-  prepare_field(c1);
-  const Section again = prepare_field(c1);
+  prepare_field(c1, blanck, icom, last_label);
+  const Section again = prepare_field(c1, blanck, icom, last_label);
   EXPECT_EQ(again.nt, 4);
   EXPECT_EQ(again.f[0], 1001);
 }
@@ -123,7 +129,7 @@ TEST_F(FieldTest, FilesThatGiveNoSectionEndTheRun) {
     data(c.records);
     Card1 c1 = scaled(1);
     // Statuses below -100 end the run normally, with the merge.
-    EXPECT_EQ(status_of([&] { prepare_field(c1); }), 0);
+    EXPECT_EQ(status_of([&] { prepare_field(c1, blanck, icom, last_label); }), 0);
     EXPECT_EQ(final_status(), c.status);
   }
 }
@@ -134,7 +140,7 @@ TEST_F(FieldTest, PackingDensityOfZeroIsWarnedForEachRecord) {
   records[2].first.npack = 0;
   data(records);
   Card1 c1 = scaled(1);
-  const Section s = prepare_field(c1);
+  const Section s = prepare_field(c1, blanck, icom, last_label);
   EXPECT_EQ(s.nt, 3);
   const std::vector<std::string> warning = {
       "", " *** WARNING: PACKING DENSITY =    0 ***", ""};
@@ -147,7 +153,7 @@ TEST_F(FieldTest, PackingDensityOfZeroIsWarnedForEachRecord) {
 TEST_F(FieldTest, AutomaticScalePrintsBothMeansOfAnAllPositiveSection) {
   data({{row_label(3), {1.0, 2.0, 4.0}}, {row_label(3), {8.0, 16.0, 32.0}}});
   Card1 c1 = scaled(0);
-  prepare_field(c1);
+  prepare_field(c1, blanck, icom, last_label);
   EXPECT_NE(c1.scale, 0);
   const auto lines = listing();
   ASSERT_EQ(lines.size(), 2u);
@@ -158,14 +164,14 @@ TEST_F(FieldTest, AutomaticScalePrintsBothMeansOfAnAllPositiveSection) {
 TEST_F(FieldTest, AutomaticScalePrintsOnlyTheArithmeticMeanWithAZero) {
   data({{row_label(4), {0.0, 2.0, 4.0, 6.0}}});
   Card1 c1 = scaled(0);
-  prepare_field(c1);
+  prepare_field(c1, blanck, icom, last_label);
   EXPECT_EQ(listing(), std::vector<std::string>{" ARITHMETIC MEAN   3.000    "});
 }
 
 TEST_F(FieldTest, NoMeansWhenTheCardGivesTheScale) {
   data({{row_label(2), {1.0, 2.0}}});
   Card1 c1 = scaled(1);
-  prepare_field(c1);
+  prepare_field(c1, blanck, icom, last_label);
   EXPECT_TRUE(listing().empty());
 }
 
@@ -173,7 +179,7 @@ TEST_F(FieldTest, MissingPointsStayMissingThroughScaling) {
   data({{row_label(3), {1.0, 1.0e38, -3.0}}});
   Card1 c1 = scaled(2);
   ::testing::internal::CaptureStderr();
-  const Section s = prepare_field(c1);
+  const Section s = prepare_field(c1, blanck, icom, last_label);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(s.f[0], 2.0f);
   EXPECT_EQ(s.f[1], 1.0e38f);
@@ -189,7 +195,7 @@ TEST_F(FieldTest, ValuesNotFiniteAfterScalingBecomeMissing) {
         {row_label(4, 0), {-1.0e37, 1.0e37, nan, 1.0e38}}});
   Card1 c1 = scaled(100);
   ::testing::internal::CaptureStderr();
-  const Section s = prepare_field(c1);
+  const Section s = prepare_field(c1, blanck, icom, last_label);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "kestrel: 6 values not finite after scaling are taken as missing "
             "(1.0E38)\n");
@@ -210,7 +216,7 @@ TEST_F(FieldTest, AutomaticScaleLeavesMissingPointsOut) {
         {row_label(3, 0), {std::nan(""), 2.0, 8.0}}});
   Card1 c1 = scaled(0);
   ::testing::internal::CaptureStderr();
-  const Section s = prepare_field(c1);
+  const Section s = prepare_field(c1, blanck, icom, last_label);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "kestrel: 1 values not finite after scaling are taken as missing "
             "(1.0E38)\n");
@@ -235,7 +241,7 @@ TEST_F(FieldTest, Pt33IsRecordThreePointThreeOrTheNearestThereIs) {
     SCOPED_TRACE(std::to_string(c.nt) + "x" + std::to_string(c.lx));
     data(numbered_rows(c.nt, c.lx));
     Card1 c1 = scaled(1);
-    EXPECT_EQ(take_pt33(prepare_field(c1)), c.value);
+    EXPECT_EQ(take_pt33(prepare_field(c1, blanck, icom, last_label)), c.value);
   }
 }
 
@@ -246,8 +252,8 @@ TEST_F(FieldTest, EchoOfTheLastRecordLabel) {
                                  .npack = 1};
   data(records);
   Card1 c1 = scaled(1);
-  prepare_field(c1);
-  echo_record_label();
+  prepare_field(c1, blanck, icom, last_label);
+  echo_record_label(last_label);
   EXPECT_EQ(listing(),
             (std::vector<std::string>{
                 "0            STEP  NAME LEVEL  LX  LY  KHEM NPACK",
@@ -274,12 +280,12 @@ TEST_F(FieldTest, StoreLimitIsTestedBeforeEachFurtherRecord) {
   write_wide_rows("data", 30, "GRID", 579000);
   ASSERT_EQ(units::connect(11, "data", units::Form::Unformatted), 0);
   Card1 c1 = scaled(1);
-  EXPECT_EQ(prepare_field(c1).nt, 30);
+  EXPECT_EQ(prepare_field(c1, blanck, icom, last_label).nt, 30);
 
   fresh_listing();
   write_wide_rows("data", 31, "GRID", 579000);
   ASSERT_EQ(units::connect(11, "data", units::Form::Unformatted), 0);
-  EXPECT_EQ(status_of([&] { prepare_field(c1); }), 0);
+  EXPECT_EQ(status_of([&] { prepare_field(c1, blanck, icom, last_label); }), 0);
   EXPECT_EQ(final_status(), "    -103");
 }
 
@@ -290,7 +296,7 @@ TEST_F(FieldTest, RecordThatWouldOverrunTheStoreIsNotUnpacked) {
   ASSERT_EQ(units::connect(11, "data", units::Form::Unformatted), 0);
   blanck.f[0] = 12345.f;  // F lies right behind G
   Card1 c1 = scaled(1);
-  EXPECT_EQ(status_of([&] { prepare_field(c1); }), 0);
+  EXPECT_EQ(status_of([&] { prepare_field(c1, blanck, icom, last_label); }), 0);
   EXPECT_EQ(final_status(), "    -103");
   EXPECT_EQ(blanck.f[0], 12345.f);
 }

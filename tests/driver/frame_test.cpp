@@ -48,6 +48,7 @@ class FinishFrame : public ::testing::Test {
   }
   Pppp pppp;
   LevelExtremes level_extremes;
+  LabelWords last_label{};
 };
 
 TEST_F(FinishFrame, InformationLabelAxesEchoFrame) {
@@ -55,7 +56,7 @@ TEST_F(FinishFrame, InformationLabelAxesEchoFrame) {
   Card1 c1;
   c1.finc = 5.f;
   level_extremes = {-10.f, 40.f};
-  finish_frame(c1, pppp, level_extremes, 2.5f);
+  finish_frame(c1, pppp, level_extremes, last_label, 2.5f);
   const std::string label =
       "CONTOUR FROM    -10.000    TO     40.000   CONTOUR INTERVAL OF      "
       "5.000   PT(3,3)=      2.500     ";
@@ -71,7 +72,7 @@ TEST_F(FinishFrame, InformationLabelAxesEchoFrame) {
 TEST_F(FinishFrame, NoInformationLabelWhenSwitchedOff) {
   ListingFile listing;
   pppp.on[3] = false;
-  finish_frame(Card1{}, pppp, level_extremes, 0.f);
+  finish_frame(Card1{}, pppp, level_extremes, last_label, 0.f);
   EXPECT_FALSE(has_call(rec::calls(), "PCHIQU"));
   EXPECT_TRUE(in_order(rec::calls(), {"SET(", "AGBACK()", "FRAME"}));
 }
@@ -81,7 +82,7 @@ TEST_F(FinishFrame, FirstAnnotationOnlyPlotShowsZeroExtremes) {
   Card1 c1;
   c1.kplot = 4;
   c1.finc = 2.f;
-  finish_frame(c1, pppp, level_extremes, 1.f);
+  finish_frame(c1, pppp, level_extremes, last_label, 1.f);
   EXPECT_TRUE(has_call(rec::calls(),
                        "PCHIQU(0.5,0.015,\"CONTOUR FROM      0.000    TO      "
                        "0.000   CONTOUR INTERVAL OF      2.000"));

@@ -1,7 +1,0 @@
-#include "driver/blanck.h"
-#include "driver/icom.h"
-
-namespace kestrel {
-Blanck blanck;
-Icom icom;
-}  // namespace kestrel
