@@ -145,7 +145,8 @@ void write_frame(std::FILE* out, std::span<const unsigned char> body) {
   Bytes marker;
   put32(marker, static_cast<uint32_t>(body.size()));
   if (std::fwrite(marker.data(), 1, 4, out) != 4 ||
-      std::fwrite(body.data(), 1, body.size(), out) != body.size() ||
+      // An empty body has no storage to hand to fwrite.
+      (!body.empty() && std::fwrite(body.data(), 1, body.size(), out) != body.size()) ||
       std::fwrite(marker.data(), 1, 4, out) != 4)
     throw std::runtime_error("cannot write a labelled record");
 }

@@ -269,14 +269,14 @@ TEST(Paccrn, PackingLeavesWhatAReaderUnpacks) {
 
 TEST(Paccrn, PackingAConstantFieldGivesZeroCodes) {
   std::vector<float> x(10, -2.5f);
-  std::vector<int32_t> ix(10, 3), ipak(2, -1);
+  // Ten 8-bit codes take two packed words of two host words each.
+  std::vector<int32_t> ix(10, 3), ipak(4, -1);
   float lo = 0, hi = 0;
   paccrn(x.data(), ix.data(), ipak.data(), 10, 8, lo, hi, 0);
   EXPECT_EQ(lo, -2.5f);
   EXPECT_EQ(hi, -2.5f);
   for (int32_t c : ix) EXPECT_EQ(c, 0);
-  EXPECT_EQ(ipak[0], 0);
-  EXPECT_EQ(ipak[1], 0);
+  for (int32_t w : ipak) EXPECT_EQ(w, 0);
 }
 
 TEST(Paccrn, CodesAreTruncatedAfterAddingAHalf) {
