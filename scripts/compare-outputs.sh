@@ -88,7 +88,7 @@ run fill-codes.meta META ramp.rec fill-codes/fill-codes.cards
 run merge.ps PS wave.rec cards/lines.cards cards/colour-shaded.cards
 run merge.meta META wave.rec cards/lines.cards cards/colour-shaded.cards
 
-# The gallery: the same conversions as scripts/examples.sh.
+# The gallery: the conversions of gallery/conversions, as scripts/examples.sh.
 ncarg=/usr/share/ncarg/data
 gallery() {  # NAME, then kestrel-rec's command line without OUT
   local name=$1
@@ -103,12 +103,11 @@ gallery() {  # NAME, then kestrel-rec's command line without OUT
   run "gallery-$name.meta" META "gallery/$name.rec" "gallery/$name.deck"
 }
 if [[ -d $ncarg/cdf && -d $ncarg/grb ]]; then
-  gallery zonal-wind from-netcdf --regrid 15 --at time=0 --mean lon --x lat \
-    "$ncarg/cdf/nc4uvt.nc" U
-  gallery velocity-potential from-netcdf --missing nearest --x time \
-    "$ncarg/cdf/chi200_ud_smooth.nc" CHI
-  gallery lambert-temperature from-grib --where shortName=t,typeOfLevel=isobaricInhPa \
-    --along j=32 "$ncarg/grb/fh.0012_tl.press_gr.awp211.grb2"
+  while read -r name args; do
+    [[ -z $name || $name == \#* ]] && continue
+    read -ra argv <<<"${args//\{ncarg\}/$ncarg}"
+    gallery "$name" "${argv[@]}" </dev/null
+  done <gallery/conversions
 else
   echo "$0: no $ncarg: the gallery decks are left out" >&2
 fi

@@ -36,7 +36,8 @@ echo "metafile: $dir/gmeta"
 bash scripts/fill-chart.sh
 
 # The gallery (docs/gallery.md): real model output from Debian's
-# libncarg-data, converted with kestrel-rec from-netcdf and from-grib, drawn
+# libncarg-data, converted with kestrel-rec from-netcdf and from-grib as
+# examples/gallery/conversions lists, drawn
 # with the decks of examples/gallery/, whose second line is replaced by the
 # card 2 the converter writes; the pictures go to docs/gallery-NAME.png.
 ncarg=/usr/share/ncarg/data
@@ -51,9 +52,8 @@ gallery() {  # NAME, then the converter's command line without OUT
   cp "$dir/gmeta.png" "docs/gallery-$name.png"
   echo "gallery $name: docs/gallery-$name.png"
 }
-gallery zonal-wind from-netcdf --regrid 15 --at time=0 --mean lon --x lat \
-  "$ncarg/cdf/nc4uvt.nc" U
-gallery velocity-potential from-netcdf --missing nearest --x time \
-  "$ncarg/cdf/chi200_ud_smooth.nc" CHI
-gallery lambert-temperature from-grib --where shortName=t,typeOfLevel=isobaricInhPa \
-  --along j=32 "$ncarg/grb/fh.0012_tl.press_gr.awp211.grb2"
+while read -r name args; do
+  [[ -z $name || $name == \#* ]] && continue
+  read -ra argv <<<"${args//\{ncarg\}/$ncarg}"
+  gallery "$name" "${argv[@]}" </dev/null
+done <examples/gallery/conversions
