@@ -35,12 +35,13 @@ void set_floating_point_mode() {
 }
 
 // The data file on unit 11, the card deck on 5, the listing on 6.
-void bind_units(int argc, char** argv) {
+void bind_units(Run& run, int argc, char** argv) {
   int NF = 3;
-  jclpnt(NF, {kDataUnit, kCardUnit, kListingUnit}, argc, argv);
+  jclpnt(run.jclpnta, run.jclpntd, run.jclpntp, run.jclpntr, NF,
+         {kDataUnit, kCardUnit, kListingUnit}, argc, argv);
 }
 
-void start_run(int argc, char** argv) {
+void start_run(Run& run, int argc, char** argv) {
   fill_closed_standard_streams();
   // Before the card feed and "gmeta": both are shared in the directory.
   hold_working_directory();
@@ -48,7 +49,7 @@ void start_run(int argc, char** argv) {
   set_floating_point_mode();
   check_host();
   note_command_line_files(argc, argv);
-  bind_units(argc, argv);
+  bind_units(run, argc, argv);
   share_unit6_with_library();
   units::rewind(kDataUnit);
   pstart();
@@ -106,9 +107,9 @@ int main(int argc, char** argv) {
   if (kestrel::answer_help_or_version(argc, argv, "kestrel", kestrel::kKestrelUsage))
     return 0;
   try {
-    kestrel::start_run(argc, argv);
     kestrel::Run run;
     const kestrel::ActiveRun active(run);
+    kestrel::start_run(run, argc, argv);
     kestrel::plot_loop(run);
   } catch (const kestrel::RunEnd& end) {
     return kestrel::finish(end.exit_status);

@@ -14,12 +14,19 @@
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
+#include "records/jclpnt_records.h"
 #include "shading/fillcb.h"
 #include "shading/fillco.h"
 
 namespace kestrel {
 
 struct Run {
+  // The command-line binding, written once by jclpnt at start-up.
+  Jclpnta jclpnta;
+  Jclpntd jclpntd;
+  Jclpntp jclpntp;
+  Jclpntr jclpntr;
+
   Card1 c1;
   Card2 c2;
   Card3 c3;

@@ -45,7 +45,8 @@ bool begins(const std::string& arg, std::string_view prefix) {
 // opened nor created ends the run. The card deck and the data files are
 // inputs: opened for reading only, so that they are never written and a
 // pipe reaches its end.
-void open_or_end(int unit, const std::string& name, units::Form form) {
+void open_or_end(const Jclpntp& jclpntp, int unit, const std::string& name,
+                 units::Form form) {
   int err;
   if (jclpntp.append && unit != kCardUnit) {
     ofappnd(unit, name,
@@ -60,7 +61,7 @@ void open_or_end(int unit, const std::string& name, units::Form form) {
               std::to_string(unit) + ": " + std::strerror(err));
 }
 
-void clear_records() {
+void clear_records(Jclpnta& jclpnta, Jclpntr& jclpntr) {
   jclpnta = Jclpnta{};
   jclpntr.stdout_listing = true;
 }
@@ -78,9 +79,9 @@ void check_request(int nf, std::span<const int> iu) {
 
 }  // namespace
 
-void jclpnt(int& nf, std::span<const int> iu,
-            const std::vector<std::string>& args) {
-  clear_records();
+void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr,
+            int& nf, std::span<const int> iu, const std::vector<std::string>& args) {
+  clear_records(jclpnta, jclpntr);
   if (nf > kMaxArgs) xit("JCLPNT", -1);
   check_request(nf, iu);
   const std::span<const int> IU = iu.first(static_cast<std::size_t>(nf));
@@ -133,7 +134,7 @@ void jclpnt(int& nf, std::span<const int> iu,
       if (!c5) xit("JCLPNT", -5);
       const bool prefixed = begins(ARG, kInput);
       if (!cut)
-        open_or_end(kCardUnit, file_of(ARG, prefixed ? kInput.size() : 0),
+        open_or_end(jclpntp, kCardUnit, file_of(ARG, prefixed ? kInput.size() : 0),
                     units::Form::Formatted);
       if (!prefixed) ARG = stored(std::string(kInput) + ARG);
       c5 = false;
@@ -142,21 +143,22 @@ void jclpnt(int& nf, std::span<const int> iu,
     if (u == 0) xit("JCLPNT", -6);
     const int unit = std::abs(u);
     if (!(i == 1 && jclpntd.DIRSW) && !cut)
-      open_or_end(unit, file_of(ARG, 0),
+      open_or_end(jclpntp, unit, file_of(ARG, 0),
                   u > 0 ? units::Form::Unformatted : units::Form::Formatted);
     ++nf;
   }
 
   check_distinct_files(c5);
-  jclpnt_echo(args.empty() ? std::string() : args[0], n_arg, cut_names);
+  jclpnt_echo(jclpnta, jclpntr, args.empty() ? std::string() : args[0], n_arg, cut_names);
   if (c5) jclpnt_card_feed();
 }
 
-void jclpnt(int& nf, std::initializer_list<int> iu, int argc,
-            const char* const* argv) {
+void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr,
+            int& nf, std::initializer_list<int> iu, int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-  jclpnt(nf, std::span<const int>(iu.begin(), iu.size()), args);
+  jclpnt(jclpnta, jclpntd, jclpntp, jclpntr, nf, std::span<const int>(iu.begin(), iu.size()),
+         args);
 }
 
 }  // namespace kestrel

@@ -43,7 +43,7 @@ void write_cut(std::string line) {
   write(kListingUnit, kCutWarning, {});
 }
 
-void write_whole(std::string line) {
+void write_whole(const Jclpntr& jclpntr, std::string line) {
   static const Layout kEchoStdout("('0** ',512A1)");
   static const Layout kEchoFile("(' ** ',512A1)");
   if (jclpntr.stdout_listing) {
@@ -58,8 +58,8 @@ void write_whole(std::string line) {
 
 }  // namespace
 
-void jclpnt_echo(const std::string& program, int n_arg,
-                 const std::vector<bool>& cut_names) {
+void jclpnt_echo(const Jclpnta& jclpnta, const Jclpntr& jclpntr, const std::string& program,
+                 int n_arg, const std::vector<bool>& cut_names) {
   std::string line(text_of(program.substr(0, kLineLength)));
   bool cut = false;
   if (n_arg > 0) {
@@ -89,7 +89,7 @@ void jclpnt_echo(const std::string& program, int n_arg,
   if (cut)
     write_cut(line);
   else
-    write_whole(line);
+    write_whole(jclpntr, line);
 }
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
-// The named static records of the command-line binding `jclpnt`: what it
-// bound and how. Cleared or overwritten by every call; only jclpnt reads
-// them. ARG is 0-based: ARG[i-1] holds argument i.
+// The named records of the command-line binding `jclpnt`: what it bound and
+// how. The run holds them and hands them to jclpnt, which clears or
+// overwrites them on every call and is the only one to read them. ARG is
+// 0-based: ARG[i-1] holds argument i.
 #pragma once
 
 #include <array>
@@ -34,10 +35,5 @@ struct Jclpntp {
 struct Jclpntr {
   bool stdout_listing = true;
 };
-
-extern Jclpnta jclpnta;
-extern Jclpntd jclpntd;
-extern Jclpntp jclpntp;
-extern Jclpntr jclpntr;
 
 }  // namespace kestrel

@@ -50,14 +50,10 @@ class Jclpnt : public ::testing::Test {
   void SetUp() override {
     units::reset_for_tests();
     machtyp = Machtyp{0, 0};
-    jclpntd = Jclpntd{};
-    jclpntp = Jclpntp{};
   }
   void TearDown() override {
     units::reset_for_tests();
     machtyp = Machtyp{};
-    jclpntd = Jclpntd{};
-    jclpntp = Jclpntp{};
   }
 
   // jclpnt(NF, iu...) with the program name "kestrel" and `args`.
@@ -75,7 +71,7 @@ class Jclpnt : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     try {
-      jclpnt(o.nf, iu, argv);
+      jclpnt(jclpnta, jclpntd, jclpntp, jclpntr, o.nf, iu, argv);
     } catch (const RunEnd& e) {
       o.status = e.exit_status;
     }
@@ -93,6 +89,11 @@ class Jclpnt : public ::testing::Test {
   }
 
   TempDir dir;
+  // The binding's records of a fresh run.
+  Jclpnta jclpnta;
+  Jclpntd jclpntd;
+  Jclpntp jclpntp;
+  Jclpntr jclpntr;
 };
 
 // ---- Binding by place and by prefix ------------------------------------
@@ -179,7 +180,7 @@ TEST_F(Jclpnt, ThroughMainsArgv) {
   const char* argv[] = {"./kestrel", "data", "input=cards", nullptr};
   int nf = 3;
   ::testing::internal::CaptureStdout();
-  jclpnt(nf, {11, 5, 6}, 3, argv);
+  jclpnt(jclpnta, jclpntd, jclpntp, jclpntr, nf, {11, 5, 6}, 3, argv);
   units::flush_all();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "0** ./kestrel(data,input=cards)\n");
