@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "contour/arbi.h"
-#include "contour/contyr.h"
 #include "contour/conls.h"
+#include "contour/contyr.h"
 #include "contour/pppp.h"
 #include "contour/precon2.h"
 #include "graphics/recording.h"

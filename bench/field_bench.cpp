@@ -29,8 +29,7 @@ constexpr int64_t kBytes = static_cast<int64_t>(kValues * sizeof(float));
 kestrel::Blanck blanck;
 
 void fill_store() {
-  for (std::size_t k = 0; k < kValues; ++k)
-    blanck.g[k] = static_cast<float>(k % 1000);
+  for (std::size_t k = 0; k < kValues; ++k) blanck.g[k] = static_cast<float>(k % 1000);
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -61,13 +60,8 @@ double best_seconds(F body) {
 // same bytes (the target is 0.25 or more).
 void BM_TransposeSection(benchmark::State& state) {
   fill_store();
-  auto copy = [] {
-    std::memcpy(blanck.f, blanck.g, kValues * sizeof(float));
-  };
-  auto transpose = [] {
-    kestrel::transpose_section(blanck.g, blanck.f, kRecords,
-                               kPoints);
-  };
+  auto copy = [] { std::memcpy(blanck.f, blanck.g, kValues * sizeof(float)); };
+  auto transpose = [] { kestrel::transpose_section(blanck.g, blanck.f, kRecords, kPoints); };
   for (auto _ : state) {
     transpose();
     benchmark::ClobberMemory();

@@ -149,8 +149,7 @@ void install_explicit(const Arbi& arbi, int n) {
       std::span<const float>(arbi.arb.data(), static_cast<std::size_t>(n)));
 }
 
-void install_uniform(Contyr& contyr, float finc, bool nozero, float cmax,
-                     float cmin) {
+void install_uniform(Contyr& contyr, float finc, bool nozero, float cmax, float cmin) {
   ncarg::cpseti("CLS - CONTOUR LEVEL SELECTION FLAG", 0);
   ncarg::cpsetr("CIS - CONTOUR INTERVAL SPECIFIER", finc);
   ncarg::cpsetr("CMN - MINIMUM CONTOUR LEVEL", cmin);
@@ -202,9 +201,8 @@ void dash_table_in_force() {
 
 }  // namespace
 
-int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc,
-          bool nozero, [[maybe_unused]] const Pppp& switches, float& cmax,
-          float& cmin) {
+int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc, bool nozero,
+          [[maybe_unused]] const Pppp& switches, float& cmax, float& cmin) {
   const bool explicit_levels = arbi.nreq > 0;
   const int n = arbi.narb;
   // The zero index belongs to the levels installed now: an earlier plot's

@@ -16,8 +16,7 @@ namespace kestrel {
 // status the run ends with (the caller ends it, pxit("CONLS", status)) after
 // the error lines are on the listing: a bad explicit count (-1) or too many
 // levels (-3); nothing is installed then.
-[[nodiscard]] int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh,
-                        float& finc, bool nozero, const Pppp& pppp, float& cmax,
-                        float& cmin);
+[[nodiscard]] int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc,
+                        bool nozero, const Pppp& pppp, float& cmax, float& cmin);
 
 }  // namespace kestrel

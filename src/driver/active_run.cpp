@@ -14,8 +14,7 @@ ActiveRun::~ActiveRun() { active = nullptr; }
 
 Run* active_run() { return active; }
 
-void pattern_of_active_run(float* xcra, float* ycra, int* ncra, int* iarea, int* igrp,
-                           int* nids) {
+void pattern_of_active_run(float* xcra, float* ycra, int* ncra, int* iarea, int* igrp, int* nids) {
   if (Run* run = active_run())
     pattern(run->fillcb, run->fillco, xcra, ycra, ncra, iarea, igrp, nids);
 }

@@ -23,8 +23,7 @@ Run* active_run();
 
 // ARSCAM's area callback: `pattern` over the active run's bands. Outside a
 // run there are no bands, and nothing is filled.
-void pattern_of_active_run(float* xcra, float* ycra, int* ncra, int* iarea, int* igrp,
-                           int* nids);
+void pattern_of_active_run(float* xcra, float* ycra, int* ncra, int* iarea, int* igrp, int* nids);
 // LABELBAR's box fill: `lbfill` over the active run's bands and box count.
 void lbfill_of_active_run(int lbtype, float* xbox, float* ybox, int nvert, int indx);
 

@@ -67,8 +67,7 @@ SectionShape read_records(Blanck& blanck, Icom& icom, LabelWords& last_label) {
     // Room for one more row is required before the attempt, whether or
     // not the file holds a further record.
     if (store - (next + 1) < s.lx) pxit("KESTREL", -103);
-    if (!read_later_record(blanck, icom, last_label, static_cast<std::size_t>(next), s.lx))
-      break;
+    if (!read_later_record(blanck, icom, last_label, static_cast<std::size_t>(next), s.lx)) break;
     ++s.nt;
     next += s.lx;
   }

@@ -32,8 +32,7 @@ void say_no_labels_line() {
 
 }  // namespace
 
-void level_settings(const Pppp& switches, const Contyr& contyr, bool nozero,
-                    bool say_no_labels) {
+void level_settings(const Pppp& switches, const Contyr& contyr, bool nozero, bool say_no_labels) {
   const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
   if (ncl % 2 == 0) set_level(ncl, 2.f, 3);
   for (int i = 2; i <= ncl - 1; i += 2) set_level(i, 2.f, 3);

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "driver/cards.h"
 #include "driver/active_run.h"
+#include "driver/cards.h"
 #include "driver/command_line_help.h"
 #include "driver/field.h"
 #include "driver/plot.h"

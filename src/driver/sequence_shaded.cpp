@@ -45,8 +45,8 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
                 w.IWRK.size());
   band_edges_into_map(w, s);
   ncarg::gslwsc(1.f);
-  ncarg::arscam(w.kst_area.data(), w.XWRK.data(), w.YWRK.data(), w.XWRK.size(),
-                w.IAREA.data(), w.IGRP.data(), kLids, &pattern_of_active_run);
+  ncarg::arscam(w.kst_area.data(), w.XWRK.data(), w.YWRK.data(), w.XWRK.size(), w.IAREA.data(),
+                w.IGRP.data(), kLids, &pattern_of_active_run);
 
   ncarg::cpseti("LBC", 0);  // label boxes in the background colour
   if (kinds.lpatrn) {
@@ -60,8 +60,8 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
   // The contour lines over the fill take the levels conls chooses now,
   // masked by a fresh map of their label boxes alone: over the band edges
   // AREAS would cut them at every vertex and their dashes would not hold.
-  if (const int status = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero,
-                               run.pppp, run.level_extremes.cmax, run.level_extremes.cmin))
+  if (const int status = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
+                               run.level_extremes.cmax, run.level_extremes.cmin))
     pxit("CONLS", status);
   level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/false);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());

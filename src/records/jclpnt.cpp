@@ -45,8 +45,7 @@ bool begins(const std::string& arg, std::string_view prefix) {
 // opened nor created ends the run. The card deck and the data files are
 // inputs: opened for reading only, so that they are never written and a
 // pipe reaches its end.
-void open_or_end(const Jclpntp& jclpntp, int unit, const std::string& name,
-                 units::Form form) {
+void open_or_end(const Jclpntp& jclpntp, int unit, const std::string& name, units::Form form) {
   int err;
   if (jclpntp.append && unit != kCardUnit) {
     ofappnd(unit, name,
@@ -79,8 +78,8 @@ void check_request(int nf, std::span<const int> iu) {
 
 }  // namespace
 
-void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr,
-            int& nf, std::span<const int> iu, const std::vector<std::string>& args) {
+void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr, int& nf,
+            std::span<const int> iu, const std::vector<std::string>& args) {
   clear_records(jclpnta, jclpntr);
   if (nf > kMaxArgs) xit("JCLPNT", -1);
   check_request(nf, iu);
@@ -153,12 +152,11 @@ void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr&
   if (c5) jclpnt_card_feed();
 }
 
-void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr,
-            int& nf, std::initializer_list<int> iu, int argc, const char* const* argv) {
+void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr, int& nf,
+            std::initializer_list<int> iu, int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-  jclpnt(jclpnta, jclpntd, jclpntp, jclpntr, nf, std::span<const int>(iu.begin(), iu.size()),
-         args);
+  jclpnt(jclpnta, jclpntd, jclpntp, jclpntr, nf, std::span<const int>(iu.begin(), iu.size()), args);
 }
 
 }  // namespace kestrel

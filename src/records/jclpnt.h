@@ -22,11 +22,11 @@ namespace kestrel {
 // created through abort_run (exit status 134). The arguments as stored go
 // to `jclpnta`, the listing's kind to `jclpntr`; `jclpntd` and `jclpntp`
 // select the directory mode and the append switch.
-void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr,
-            int& nf, std::span<const int> iu, const std::vector<std::string>& args);
+void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr, int& nf,
+            std::span<const int> iu, const std::vector<std::string>& args);
 
 // The same on main()'s argc/argv: jclpnt(..., NF, {11, 5, 6}, argc, argv).
-void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr,
-            int& nf, std::initializer_list<int> iu, int argc, const char* const* argv);
+void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr& jclpntr, int& nf,
+            std::initializer_list<int> iu, int argc, const char* const* argv);
 
 }  // namespace kestrel

@@ -88,8 +88,7 @@ void jclpnt_echo(const Jclpnta& jclpnta, const Jclpntr& jclpntr, const std::stri
   }
   if (cut)
     write_cut(line);
-  else
-    write_whole(jclpntr, line);
+  else write_whole(jclpntr, line);
 }
 
 }  // namespace kestrel

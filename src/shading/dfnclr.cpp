@@ -37,8 +37,7 @@ void dfnclr(Fillco& fillco, int icode, int& ici) {
   fillco.fill(1);
   if (fillpatterns.ftype[c] <= 0)
     set_line_fill(c);
-  else
-    set_dot_fill(fillco, c);
+  else set_dot_fill(fillco, c);
   ici = fillpatterns.fcolor[c];
 }
 

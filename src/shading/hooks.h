@@ -10,11 +10,11 @@ namespace kestrel {
 
 // Fills one area with the fill code of its band in `fillcb` (the area's
 // arguments in the library's convention: every one by reference).
-void pattern(const Fillcb& fillcb, Fillco& fillco, float* xcra, float* ycra, int* ncra,
-             int* iarea, int* igrp, int* nids);
+void pattern(const Fillcb& fillcb, Fillco& fillco, float* xcra, float* ycra, int* ncra, int* iarea,
+             int* igrp, int* nids);
 // LABELBAR's box fill for one legend box: counts the box in `pat` and fills
 // it like band `pat` of `fillcb`.
-void lbfill(const Fillcb& fillcb, int& pat, Fillco& fillco, int lbtype, float* xbox,
-            float* ybox, int nvert, int indx);
+void lbfill(const Fillcb& fillcb, int& pat, Fillco& fillco, int lbtype, float* xbox, float* ybox,
+            int nvert, int indx);
 
 }  // namespace kestrel

@@ -63,8 +63,7 @@ int fill_indices(const Fillcb& fillcb, Fillco& fillco, int npats, bool lcolor, b
     const int direct = lpatrn && lcolor ? colour_index_of_code(code) : 0;
     if (direct != 0)
       lfin = direct;
-    else
-      dfnclr(fillco, code, lfin);
+    else dfnclr(fillco, code, lfin);
   }
   if (lpatrn && !lcolor) return 2;
   ncarg::gslwsc(2.0f);

@@ -56,8 +56,8 @@ int capped(long long wanted, int capacity) {
 
 }  // namespace
 
-void pattern(const Fillcb& fillcb, Fillco& fillco, float* xcra, float* ycra, int* ncra,
-             int* iarea, int* igrp, int* nids) {
+void pattern(const Fillcb& fillcb, Fillco& fillco, float* xcra, float* ycra, int* ncra, int* iarea,
+             int* igrp, int* nids) {
   if (*ncra <= 3 || *nids <= 0) return;
   int ia = band_of_area(iarea, igrp, *nids);
   if (ia == 0 && inside_everything(iarea, *nids)) ia = band_of_whole_field(fillcb);

@@ -39,8 +39,8 @@ class PatternTest : public ::testing::Test {
     int nids = static_cast<int>(a.iarea.size());
     a.iarea.push_back(0);  // keep data() valid when empty
     a.igrp.push_back(0);
-    kestrel::pattern(fillcb, fillco, x.data(), y.data(), &ncra, a.iarea.data(),
-                     a.igrp.data(), &nids);
+    kestrel::pattern(fillcb, fillco, x.data(), y.data(), &ncra, a.iarea.data(), a.igrp.data(),
+                     &nids);
   }
 
   // The records of a fresh run.
