@@ -13,11 +13,13 @@
 
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "records/codec.h"
+#include "records/binary64.h"
+#include "records/bit_fields.h"
+#include "records/getfld2.h"
 #include "records/host.h"
+#include "records/paccrn.h"
 #include "records/recget.h"
 #include "records/record_writer.h"
-#include "records/unpack.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
+#include "records/getfld2.h"
 #include "records/host.h"
 #include "records/recget.h"
 

@@ -30,7 +30,8 @@
 
 #include "driver/command_line_help.h"
 #include "driver/deck_check.h"
-#include "ingest/commands.h"
+#include "ingest/from_grib.h"
+#include "ingest/from_netcdf.h"
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
@@ -39,7 +40,7 @@
 #include "records/packing_range.h"
 #include "records/recget.h"
 #include "records/record_writer.h"
-#include "records/unpack.h"
+#include "records/recup2.h"
 
 namespace {
 

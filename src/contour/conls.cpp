@@ -1,4 +1,5 @@
 // conls: contour level selection.
+
 #include "contour/conls.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "contour/coincident_levels.h"
 #include "contour/contyr.h"
 #include "graphics/ncarg.h"
+#include "io/free_form.h"
 #include "io/layout.h"
 #include "io/level_label.h"
 #include "io/unit_numbers.h"

@@ -6,6 +6,7 @@
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
 #include "graphics/ncarg.h"
+#include "io/free_form.h"
 #include "io/units.h"
 #include "output/pxit.h"
 

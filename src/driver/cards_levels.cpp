@@ -4,6 +4,7 @@
 #include "contour/arbi.h"
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
+#include "io/free_form.h"
 #include "io/units.h"
 #include "output/pxit.h"
 

@@ -5,6 +5,7 @@
 
 #include "driver/card_layouts.h"
 #include "driver/cards.h"
+#include "io/free_form.h"
 #include "io/units.h"
 #include "output/pxit.h"
 #include "shading/fillcb.h"

@@ -1,5 +1,6 @@
 // One record of unit 11 through getfld2, every key open.
 #include "driver/field.h"
+#include "records/getfld2.h"
 #include "records/recget.h"
 
 namespace kestrel {

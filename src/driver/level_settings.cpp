@@ -1,3 +1,4 @@
+
 #include "driver/level_settings.h"
 
 #include <cstdio>
@@ -5,6 +6,7 @@
 
 #include "contour/contyr.h"
 #include "graphics/ncarg.h"
+#include "io/free_form.h"
 #include "io/layout.h"
 #include "output/library_unit6.h"
 

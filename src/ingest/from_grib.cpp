@@ -1,8 +1,9 @@
 // kestrel-rec from-grib FILE OUT: GRIB messages as a section.
+#include "ingest/from_grib.h"
+
 #include <algorithm>
 
 #include "ingest/command_line.h"
-#include "ingest/commands.h"
 #include "ingest/grib_field.h"
 #include "ingest/ingest_error.h"
 #include "ingest/section_writer.h"

@@ -1,6 +1,7 @@
 // kestrel-rec from-netcdf FILE VAR OUT: one netCDF variable as a section.
+#include "ingest/from_netcdf.h"
+
 #include "ingest/command_line.h"
-#include "ingest/commands.h"
 #include "ingest/ingest_error.h"
 #include "ingest/netcdf_field.h"
 #include "ingest/section_writer.h"

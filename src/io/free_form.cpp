@@ -1,4 +1,6 @@
 // Free-form lines: messages written without a layout of their own.
+#include "io/free_form.h"
+
 #include <string>
 #include <type_traits>
 

@@ -71,11 +71,6 @@ std::string format_buffer(const Layout& layout, std::size_t len,
 // Write the lines on a unit.
 void write(int unit, const Layout& layout, const Values& items);
 
-// Free-form line: a leading blank, then each item: a text unchanged, an
-// integer right-justified in 12 columns, a real in 15 columns as G15.7.
-std::string free_form(const Values& items);
-void write_free(int unit, const Values& items);
-
 // ---- Reading -------------------------------------------------------------
 
 // Where a data descriptor puts what it reads.

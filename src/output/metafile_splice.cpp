@@ -1,4 +1,6 @@
 // The metafile part of the merge.
+#include "output/metafile_splice.h"
+
 #include <cstring>
 
 #include "output/merge_report.h"

@@ -1,6 +1,9 @@
 // The PostScript part of the merge.
+#include "output/postscript_splice.h"
+
 #include "output/dsc_lines.h"
 #include "output/merge_report.h"
+#include "output/prepoutput.h"
 #include "output/putmeta.h"
 #include "output/splice.h"
 

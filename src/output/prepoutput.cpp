@@ -1,4 +1,6 @@
 // prepoutput: where the new PostScript pages go in the accumulated file.
+#include "output/prepoutput.h"
+
 #include <sys/types.h>
 
 #include <cstdio>

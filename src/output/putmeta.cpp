@@ -23,7 +23,9 @@
 #include "output/merge_journal.h"
 #include "output/merge_new_kinds.h"
 #include "output/merge_report.h"
+#include "output/metafile_splice.h"
 #include "output/output_kind.h"
+#include "output/postscript_splice.h"
 #include "output/splice.h"
 
 namespace kestrel {

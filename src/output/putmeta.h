@@ -38,10 +38,4 @@ int merge_postscript(std::FILE* gmeta, std::FILE* acc);
 // returns.
 void putmeta();
 
-// The pages already in the accumulated PostScript file `stream`, read from
-// its start; leaves the stream where the new pages are to be written (in
-// place of its first final "%%Pages:" or "%%EOF" line, else at its end).
-// -1 when the stream cannot be positioned there.
-long long prepoutput(std::FILE* stream);
-
 }  // namespace kestrel

@@ -26,10 +26,4 @@ class Splice {
   virtual int put(std::FILE* gmeta, std::FILE* out) = 0;
 };
 
-// Metafile records spliced: the old closing record and the new opening
-// record dropped.
-std::unique_ptr<Splice> metafile_splice();
-// PostScript documents chained, the new pages numbered on from the old.
-std::unique_ptr<Splice> postscript_splice();
-
 }  // namespace kestrel

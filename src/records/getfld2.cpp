@@ -1,5 +1,7 @@
+#include "records/getfld2.h"
+
 #include "records/recget.h"
-#include "records/unpack.h"
+#include "records/recup2.h"
 
 namespace kestrel {
 

@@ -33,9 +33,6 @@ bool lendian();
 // "REVERSE CALLED WITH INVALID NBYTES".
 void reverse(int32_t& WORD, int NBYTES);
 
-// The name word of the first four characters of TEXT (blank-padded when
-// shorter): the host word whose bytes in memory are those characters.
-int32_t nc4to8(std::string_view TEXT);
 
 // Probes for MACHINE (1: a host integer covers a 64-bit file word, 2: half
 // of one) and INTSIZE (1: a host real is as wide as a host integer, 2: twice

@@ -1,3 +1,5 @@
+#include "records/nc4to8.h"
+
 #include <cstring>
 
 #include "records/host.h"

@@ -1,10 +1,12 @@
+#include "records/paccrn.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "io/run_end.h"
+#include "records/bit_fields.h"
 #include "records/code_kernels.h"
-#include "records/codec.h"
 #include "records/host.h"
 
 namespace kestrel {

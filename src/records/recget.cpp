@@ -9,6 +9,7 @@
 #include "io/units.h"
 #include "records/host.h"
 #include "records/label.h"
+#include "records/nc4to8.h"
 #include "records/read.h"
 
 namespace kestrel {

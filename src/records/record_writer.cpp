@@ -1,11 +1,11 @@
 #include "records/record_writer.h"
 
+#include "records/paccrn.h"
+
 #include <bit>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
-
-#include "records/codec.h"
 
 namespace kestrel {
 

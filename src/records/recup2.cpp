@@ -1,10 +1,12 @@
+#include "records/recup2.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "records/codec.h"
+#include "records/binary64.h"
 #include "records/host.h"
 #include "records/label.h"
-#include "records/unpack.h"
+#include "records/paccrn.h"
 
 namespace kestrel {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "io/free_form.h"
 #include "io/layout.h"
 
 namespace kestrel {

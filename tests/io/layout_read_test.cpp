@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "io/free_form.h"
 #include "io/layout.h"
 #include "io/units.h"
 

@@ -17,6 +17,7 @@
 
 #include "io/run_end.h"
 #include "output/merge_journal.h"
+#include "output/prepoutput.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"
 #include "support/child_process.h"

@@ -1,5 +1,6 @@
 // The plain forms of the unpacking, one code at a time as the format
-// defines it: the fast paths of records/codec.h are tested against them.
+// defines it: the fast paths of records/paccrn.h and records/bit_fields.h
+// are tested against them.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,3 @@
-#include "records/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +8,10 @@
 #include <vector>
 
 #include "record_fixture.h"
+#include "records/bit_fields.h"
 #include "records/codec_reference.h"
 #include "records/host.h"
+#include "records/paccrn.h"
 
 namespace kestrel {
 namespace {

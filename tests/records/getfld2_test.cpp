@@ -1,4 +1,4 @@
-#include "records/recget.h"
+#include "records/getfld2.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <random>
 
 #include "record_fixture.h"
-#include "records/codec.h"
 #include "records/host.h"
 #include "records/label.h"
-#include "records/unpack.h"
+#include "records/paccrn.h"
+#include "records/recget.h"
 
 namespace kestrel {
 namespace {

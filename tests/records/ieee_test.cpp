@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "record_fixture.h"
-#include "records/unpack.h"
+#include "records/binary64.h"
 
 namespace kestrel {
 namespace {

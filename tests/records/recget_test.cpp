@@ -8,6 +8,7 @@
 #include "record_fixture.h"
 #include "records/host.h"
 #include "records/label.h"
+#include "records/nc4to8.h"
 
 namespace kestrel {
 namespace {

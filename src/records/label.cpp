@@ -1,3 +1,5 @@
+#include "records/label.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,7 +10,7 @@
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
-#include "records/label.h"
+#include "records/nc4to8.h"
 
 namespace kestrel {
 

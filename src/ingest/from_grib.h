@@ -1,0 +1,15 @@
+// kestrel-rec from-grib: a section of GRIB messages as a labelled record file.
+#pragma once
+
+namespace kestrel::ingest {
+
+// The whole command line (argv[1] is the subcommand); notices and the
+// refusal go to standard error, card 2 to standard output unless --card2
+// names a file. The exit status: 0, 1 for bad input, 2 for a wrong command
+// line.
+int from_grib_command(int argc, char** argv);
+
+// Its usage lines, for kestrel-rec's usage text.
+extern const char* const kFromGribUsage;
+
+}  // namespace kestrel::ingest
