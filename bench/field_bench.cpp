@@ -13,8 +13,10 @@
 
 #include "driver/blanck.h"
 #include "driver/field.h"
+#include "driver/field_transpose.h"
 #include "driver/icom.h"
 #include "driver/plot.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/record_writer.h"
 

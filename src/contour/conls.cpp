@@ -11,6 +11,7 @@
 #include "contour/arbi.h"
 #include "contour/coincident_levels.h"
 #include "contour/contyr.h"
+#include "contour/pppp.h"
 #include "graphics/ncarg.h"
 #include "io/free_form.h"
 #include "io/layout.h"

@@ -1,4 +1,6 @@
 // cont: the rounded contour interval of a data range.
+#include "contour/cont.h"
+
 #include <cmath>
 
 #include "contour/precon2.h"

@@ -1,6 +1,8 @@
 // cpchhl: CONPACK's high/low label hook. The value of the high or low is
 // written with the program's own formats and spliced, with a horizontal
 // offset of half its width, into the text CONPACK was about to use.
+#include "contour/cpchhl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

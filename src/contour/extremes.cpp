@@ -1,4 +1,6 @@
 // amxx, amnx: the extremes of the data values of a section.
+#include "contour/extremes.h"
+
 #include <cstddef>
 
 #include "contour/precon2.h"

@@ -1,4 +1,6 @@
 // fscal: the power-of-ten scale that gives a field four significant digits.
+#include "contour/fscal.h"
+
 #include <cmath>
 
 #include "contour/precon2.h"

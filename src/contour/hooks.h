@@ -1,4 +1,5 @@
-// The program's versions of CONPACK's and AUTOGRAPH's replaceable hooks.
+// The program's versions of CONPACK's line-label hook and AUTOGRAPH's
+// replaceable hooks (the high/low label hook is in cpchhl.h).
 // The library calls them through the entry points in driver/library_hooks.cpp.
 #pragma once
 
@@ -6,8 +7,6 @@
 
 namespace kestrel {
 
-// High/low label text: acts on the flags 1, 3, 5 and 7 only.
-void cpchhl(int iflg);
 // Line labels: changes nothing.
 void cpchil(int iflg);
 // Numeric axis labels: changes nothing.

@@ -1,7 +1,11 @@
 // precon2: automatic scale, interval and limits of a section.
+#include "contour/precon2.h"
+
 #include <cmath>
 
-#include "contour/precon2.h"
+#include "contour/cont.h"
+#include "contour/extremes.h"
+#include "contour/fscal.h"
 
 namespace kestrel {
 namespace {

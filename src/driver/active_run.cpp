@@ -1,6 +1,7 @@
 #include "driver/active_run.h"
 
-#include "shading/hooks.h"
+#include "shading/lbfill.h"
+#include "shading/pattern.h"
 
 namespace kestrel {
 namespace {

@@ -1,5 +1,7 @@
 // The per-plot frame set-up: text settings, shape, title, axis titles and
 // ranges, and the mapping of the section's grid onto the curve window.
+#include "driver/axes.h"
+
 #include <array>
 #include <cmath>
 #include <span>

@@ -1,12 +1,18 @@
 // Card 1: scale, limits, interval, shape and switches.
+#include "contour/pppp.h"
+#include "driver/cards_card1.h"
+
 #include <climits>
 #include <cmath>
 
 #include "contour/arbi.h"
 #include "driver/card_layouts.h"
-#include "driver/cards.h"
+#include "driver/cards_reading.h"
+#include "driver/plot.h"
 #include "graphics/ncarg.h"
 #include "io/free_form.h"
+#include "io/layout.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "output/pxit.h"
 

@@ -1,10 +1,14 @@
 // The explicit contour level cards asked for by a negative FINC.
+#include "driver/cards_levels.h"
+
 #include <string>
 
 #include "contour/arbi.h"
 #include "driver/card_layouts.h"
-#include "driver/cards.h"
+#include "driver/cards_reading.h"
 #include "io/free_form.h"
+#include "io/layout.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "output/pxit.h"
 

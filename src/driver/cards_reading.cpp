@@ -1,7 +1,10 @@
+#include "driver/cards_reading.h"
+
 #include <string>
 
-#include "driver/cards.h"
+#include "io/layout.h"
 #include "io/run_end.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "output/pxit.h"
 #include "records/run_end_hints.h"

@@ -1,11 +1,15 @@
 // The pattern cards and shading-level cards of the shaded plot kinds, read
 // into fillcb and echoed.
+#include "driver/cards_shading.h"
+
 #include <algorithm>
 #include <string>
 
 #include "driver/card_layouts.h"
-#include "driver/cards.h"
+#include "driver/cards_reading.h"
 #include "io/free_form.h"
+#include "io/layout.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "output/pxit.h"
 #include "shading/fillcb.h"

@@ -1,9 +1,14 @@
 // Cards 2 and 3: the axis titles and ranges, and the plot title, each
 // echoed on the listing with its own layout.
+#include "driver/cards_titles.h"
+
 #include <span>
 
 #include "driver/card_layouts.h"
-#include "driver/cards.h"
+#include "driver/cards_reading.h"
+#include "driver/plot.h"
+#include "io/layout.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {

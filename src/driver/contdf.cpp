@@ -1,8 +1,9 @@
 // contdf: install the shading limits as CONPACK's default level table.
+#include "contour/pppp.h"
+#include "driver/contdf.h"
+
 #include <algorithm>
 #include <span>
-
-#include "driver/contdf.h"
 
 #include "contour/coincident_levels.h"
 #include "graphics/ncarg.h"

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "driver/card_layouts.h"
-#include "driver/cards.h"
 #include "driver/deck_check_fields.h"
 #include "io/status_table.h"
 

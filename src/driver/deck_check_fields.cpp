@@ -1,4 +1,5 @@
 #include "driver/deck_check_fields.h"
+#include "io/layout.h"
 
 #include <cstdio>
 #include <set>

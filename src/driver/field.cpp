@@ -1,6 +1,13 @@
 // Field preparation: the records of unit 11 become the scaled section F.
 #include "driver/field.h"
 
+#include "driver/blanck.h"
+#include "driver/field_records.h"
+#include "driver/field_scale.h"
+#include "driver/field_transpose.h"
+#include "driver/icom.h"
+#include "driver/plot.h"
+
 namespace kestrel {
 
 Section prepare_field(Card1& c1, Blanck& blanck, Icom& icom, LabelWords& last_label) {

@@ -1,5 +1,9 @@
 // One record of unit 11 through getfld2, every key open.
+#include "driver/field_getfld2.h"
+
 #include "driver/field.h"
+#include "driver/icom.h"
+#include "io/unit_numbers.h"
 #include "records/getfld2.h"
 #include "records/recget.h"
 

@@ -1,10 +1,15 @@
 // What the frame shows of the section: PT33 and the last record label.
+#include "driver/field_label.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
 
-#include "driver/cards.h"
 #include "driver/field.h"
+#include "driver/icom.h"
+#include "driver/plot.h"
+#include "io/layout.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {

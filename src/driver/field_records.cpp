@@ -1,8 +1,14 @@
 // The record loop: every record of unit 11, in file order, one row each.
+#include "driver/field_records.h"
+
 #include <cstring>
 
-#include "driver/cards.h"
+#include "driver/blanck.h"
 #include "driver/field.h"
+#include "driver/field_getfld2.h"
+#include "driver/icom.h"
+#include "io/layout.h"
+#include "io/unit_numbers.h"
 #include "io/units.h"
 #include "output/pxit.h"
 

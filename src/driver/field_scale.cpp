@@ -1,12 +1,17 @@
 // The automatic scale and the scaling of the section.
+#include "driver/field_scale.h"
+
 #include <cstddef>
 #include <cstdio>
 
+#include "contour/extremes.h"
 #include "contour/precon2.h"
 #include "contour/special_value.h"
-#include "driver/cards.h"
 #include "driver/field.h"
 #include "driver/field_math.h"
+#include "driver/plot.h"
+#include "io/layout.h"
+#include "io/unit_numbers.h"
 
 namespace kestrel {
 namespace {

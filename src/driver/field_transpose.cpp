@@ -1,3 +1,5 @@
+#include "driver/field_transpose.h"
+
 #include <algorithm>
 #include <cstddef>
 

@@ -1,5 +1,9 @@
 // The end of every plot: information label, axes, record-label echo, frame.
+#include "driver/frame.h"
+
 #include "contour/pppp.h"
+#include "driver/field_label.h"
+#include "driver/icom.h"
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"

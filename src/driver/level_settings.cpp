@@ -1,4 +1,5 @@
 
+#include "contour/pppp.h"
 #include "driver/level_settings.h"
 
 #include <cstdio>

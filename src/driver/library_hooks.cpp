@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "contour/cpchhl.h"
 #include "contour/hooks.h"
 #include "driver/active_run.h"
 

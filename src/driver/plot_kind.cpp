@@ -1,8 +1,11 @@
 // The drawing stage of one plot, by KPLOT.
+#include "driver/plot_kind.h"
+
 #include "contour/special_value.h"
 #include "driver/plot.h"
 #include "driver/run.h"
-#include "driver/sequences.h"
+#include "driver/sequence_lines.h"
+#include "driver/sequence_shaded.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {

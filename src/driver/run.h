@@ -21,6 +21,12 @@
 namespace kestrel {
 
 struct Run {
+  Run() = default;
+  // The library's callbacks reach the run through a pointer to it
+  // (driver/active_run.h): a run stays where main made it.
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
   // The command-line binding, written once by jclpnt at start-up.
   Jclpnta jclpnta;
   Jclpntd jclpntd;

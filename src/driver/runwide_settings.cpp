@@ -1,5 +1,7 @@
 // The PLOTCHAR and AUTOGRAPH settings that hold for the whole run, made once
 // after the workstation is opened.
+#include "driver/runwide_settings.h"
+
 #include <string_view>
 #include <variant>
 

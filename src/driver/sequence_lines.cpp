@@ -1,8 +1,11 @@
+#include "driver/sequence_lines.h"
+
 #include "contour/conls.h"
 #include "driver/area_map_retry.h"
+#include "driver/cards_levels.h"
 #include "driver/contdf.h"
 #include "driver/level_settings.h"
-#include "driver/sequences.h"
+#include "driver/plot.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
 #include "output/pxit.h"

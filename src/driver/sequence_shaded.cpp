@@ -1,11 +1,16 @@
+#include "driver/sequence_shaded.h"
+
 #include <algorithm>
 
 #include "contour/conls.h"
 #include "driver/active_run.h"
 #include "driver/area_map_retry.h"
+#include "driver/cards_levels.h"
+#include "driver/cards_shading.h"
 #include "driver/contdf.h"
 #include "driver/level_settings.h"
-#include "driver/sequences.h"
+#include "driver/plot.h"
+#include "driver/sequence_lines.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
 #include "output/pxit.h"

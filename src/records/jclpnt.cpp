@@ -10,9 +10,10 @@
 #include "io/units.h"
 #include "records/dirtst.h"
 #include "records/host.h"
+#include "records/jclpnt_card_feed.h"
+#include "records/jclpnt_echo.h"
 #include "records/jclpnt_records.h"
 #include "records/jclpnt_same_file.h"
-#include "records/jclpnt_steps.h"
 #include "records/ofappnd.h"
 
 namespace kestrel {

@@ -1,3 +1,5 @@
+#include "records/jclpnt_card_feed.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "records/jclpnt_steps.h"
 
 namespace kestrel {
 namespace {

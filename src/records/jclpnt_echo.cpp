@@ -1,3 +1,5 @@
+#include "records/jclpnt_echo.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,7 +8,6 @@
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "records/jclpnt_records.h"
-#include "records/jclpnt_steps.h"
 
 namespace kestrel {
 namespace {

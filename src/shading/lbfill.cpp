@@ -1,10 +1,11 @@
 // lbfill: LABELBAR's box fill, replaced so that legend box k is filled under
 // the settings of band k.
+#include "shading/lbfill.h"
+
 #include "graphics/ncarg.h"
 #include "shading/dfnclr.h"
 #include "shading/fill_table.h"
 #include "shading/fillcb.h"
-#include "shading/hooks.h"
 
 namespace kestrel {
 namespace {

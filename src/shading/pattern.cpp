@@ -1,12 +1,13 @@
 // pattern: the area-scan callback that fills each area of the map with the
 // fill code of its band.
+#include "shading/pattern.h"
+
 #include <algorithm>
 
 #include "graphics/ncarg.h"
 #include "shading/dfnclr.h"
 #include "shading/fill_table.h"
 #include "shading/fillcb.h"
-#include "shading/hooks.h"
 
 namespace kestrel {
 namespace {

@@ -11,6 +11,7 @@
 #include "contour/arbi.h"
 #include "contour/conls.h"
 #include "contour/contyr.h"
+#include "contour/pppp.h"
 #include "driver/contdf.h"
 #include "graphics/recording.h"
 #include "io/run_end.h"

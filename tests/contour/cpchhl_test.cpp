@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/cpchhl.h"
 #include "contour/hooks.h"
 #include "graphics/recording.h"
 

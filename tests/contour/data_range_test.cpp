@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "contour/cont.h"
+#include "contour/extremes.h"
+#include "contour/fscal.h"
 #include "contour/precon2.h"
 
 namespace kestrel {

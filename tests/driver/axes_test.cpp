@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contour/pppp.h"
+#include "driver/axes.h"
 #include "driver/drawing_support.h"
 #include "driver/plot.h"
 #include "graphics/recording.h"

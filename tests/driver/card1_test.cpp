@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/card_deck.h"
+#include "driver/cards_card1.h"
 #include "driver/plot.h"
 
 namespace kestrel {

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "contour/arbi.h"
 #include "driver/card_deck.h"
+#include "driver/cards_levels.h"
+#include "driver/cards_shading.h"
 #include "driver/plot.h"
 
 namespace kestrel {

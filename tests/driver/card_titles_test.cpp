@@ -2,6 +2,7 @@
 #include <string>
 
 #include "driver/card_deck.h"
+#include "driver/cards_titles.h"
 #include "driver/plot.h"
 
 namespace kestrel {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/pppp.h"
 #include "driver/contdf.h"
 #include "graphics/recording.h"
 #include "shading/fillcb.h"

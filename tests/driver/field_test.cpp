@@ -8,6 +8,8 @@
 #include "driver/blanck.h"
 #include "driver/card_deck.h"
 #include "driver/field.h"
+#include "driver/field_label.h"
+#include "driver/field_transpose.h"
 #include "driver/icom.h"
 #include "driver/plot.h"
 #include "records/record_writer.h"

@@ -5,6 +5,8 @@
 
 #include "contour/pppp.h"
 #include "driver/drawing_support.h"
+#include "driver/frame.h"
+#include "driver/icom.h"
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"

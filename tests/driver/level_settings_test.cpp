@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contour/contyr.h"
+#include "contour/pppp.h"
 #include "graphics/recording.h"
 
 namespace kestrel {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/plot.h"
+#include "driver/runwide_settings.h"
 #include "graphics/recording.h"
 
 namespace kestrel {

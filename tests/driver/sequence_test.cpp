@@ -14,10 +14,12 @@
 #include "driver/drawing_support.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
+#include "driver/plot_kind.h"
 #include "driver/run.h"
-#include "driver/sequences.h"
+#include "driver/sequence_shaded.h"
 #include "driver/work_arrays.h"
 #include "graphics/recording.h"
+#include "io/layout.h"
 #include "io/units.h"
 #include "shading/fillcb.h"
 

@@ -10,7 +10,7 @@
 #include "graphics/recording.h"
 #include "io/level_label.h"
 #include "shading/fillcb.h"
-#include "shading/hooks.h"
+#include "shading/lbfill.h"
 #include "shading/recorded_call.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "graphics/recording.h"
 #include "shading/fillcb.h"
-#include "shading/hooks.h"
+#include "shading/pattern.h"
 
 namespace {
 

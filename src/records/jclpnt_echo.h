@@ -1,4 +1,4 @@
-// The pieces of jclpnt after the binding itself.
+// The echo of the command line on the listing.
 #pragma once
 
 #include <string>
@@ -15,9 +15,5 @@ namespace kestrel {
 // characters or more, or one whose name had to be cut (`cut[j]`).
 void jclpnt_echo(const Jclpnta& jclpnta, const Jclpntr& jclpntr, const std::string& program,
                  int n_arg, const std::vector<bool>& cut);
-
-// Feeds unit 5 from "Input_Cards" through "Ftn_Unit_5" up to the first
-// separator card, leaving the rest in "Input_Cards".
-void jclpnt_card_feed();
 
 }  // namespace kestrel

@@ -1,21 +1,17 @@
-// The two contour passes of the drawing stage.
+// KPLOT 2 and 3: bands filled, the legend, then contour lines over the fill.
 #pragma once
 
 #include "driver/plot.h"
 #include "driver/run.h"
 #include "driver/work_arrays.h"
+#include "shading/fillcb.h"
 
 namespace kestrel {
 
-// KPLOT 0 and 1: contour lines with labels, masked by the label boxes.
-void line_sequence(Run& run, const Section& s);
 // KPLOT 2 and 3: bands filled by `pattern`, the legend, then contour lines
 // over the fill, masked by the label boxes.
 void shaded_sequence(Run& run, const Section& s, int aspflg);
 
-// The label boxes of the levels in force into the area map (set up by
-// ARINAM before), preprocessed, for CPCLDM to draw the lines around them.
-void mask_of_label_boxes(WorkArrays& w, const Section& s);
 // The band edges (CPCLAM) into the area map, preprocessed, with room left
 // for ARSCAM; XWRK and YWRK sized for the largest area.
 void band_edges_into_map(WorkArrays& w, const Section& s);
@@ -26,6 +22,7 @@ struct BandKinds {
   bool lcolor = false;
   bool lpatrn = false;
 };
+
 BandKinds band_kinds(const Fillcb& fillcb);
 
 }  // namespace kestrel

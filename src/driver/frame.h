@@ -1,0 +1,17 @@
+// The end of a plot's frame: the information label, the axes' background,
+// the echo of the record label and the frame advance.
+#pragma once
+
+#include "contour/pppp.h"
+#include "driver/icom.h"
+#include "driver/level_extremes.h"
+#include "driver/plot.h"
+
+namespace kestrel {
+
+// Information label (with the extremes of the latest levels), AGBACK,
+// echo of the last record label, FRAME.
+void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_extremes,
+                  const LabelWords& last_label, float pt33);
+
+}  // namespace kestrel
