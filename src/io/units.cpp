@@ -242,11 +242,6 @@ bool file_identity(int unit, dev_t& device, ino_t& inode) {
   return true;
 }
 
-void flush_all() {
-  for (auto& u : table)
-    if (u.fp) std::fflush(u.fp);
-}
-
 Status read_line(int unit, std::string& line) {
   Unit& u = use(unit);
   switch_to(u, LastOp::Read);

@@ -52,8 +52,6 @@ bool close(int unit);
 bool close_all();
 // The device and inode of a unit's file; false when it is not connected.
 bool file_identity(int unit, dev_t& device, ino_t& inode);
-// Write out buffered output of every unit, keeping them open.
-void flush_all();
 // Write out a unit's buffered output, keeping it open: false when any
 // write to it has failed so far (not reported).
 bool flush(int unit);

@@ -37,8 +37,6 @@ std::span<const PageCorner> corners(OutputKind kind) {
   return {};
 }
 
-std::string ENVSTR(kEnvLength, ' ');
-
 }  // namespace
 
 std::string envstr_of(const char* value) {
@@ -50,20 +48,12 @@ std::string envstr_of(const char* value) {
   return s;
 }
 
-// Trailing blanks do not count, as in a comparison of blank-padded texts.
-bool envstr_is_ps(std::string_view envstr) {
-  return drawn_kind(envstr) == OutputKind::PostScript;
-}
-
-std::string_view envstr() { return ENVSTR; }
-
 void pstart() {
   ncarg::setusv("MU", kConnection);
   ncarg::gopks(6, 0);
   // The name and the page settings apply to the workstation opened next.
   ncarg::ngsetc("ME", "gmeta");
-  ENVSTR = envstr_of(std::getenv("NCAROUTPUT"));
-  const OutputKind kind = drawn_kind(ENVSTR);
+  const OutputKind kind = drawn_kind(envstr_of(std::getenv("NCAROUTPUT")));
   for (const PageCorner& c : corners(kind)) ncarg::ngseti(c.name, c.value);
   // Frame files of an earlier run would pass for this run's frames.
   remove_run_frames(kind);

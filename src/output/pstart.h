@@ -18,9 +18,5 @@ void pstart();
 // The value of NCAROUTPUT as the run keeps it: 20 characters, cut or
 // padded with blanks, all blanks when the variable is unset.
 std::string envstr_of(const char* value);
-// Whether a 20-character ENVSTR asks for PostScript: "PS" and blanks only.
-bool envstr_is_ps(std::string_view envstr);
-// ENVSTR as the last pstart() read it.
-std::string_view envstr();
 
 }  // namespace kestrel

@@ -99,20 +99,6 @@ Bytes data_body(const RecordLabel& label, std::span<const double> values) {
   return b;
 }
 
-Bytes text_body(const RecordLabel& label, std::string_view text) {
-  const int p = density(label);
-  if (p > 1) throw std::invalid_argument("text records are written at density 0 or 1");
-  const bool labl = kind_is(label, "LABL");
-  if (!labl && !kind_is(label, "CHAR"))
-    throw std::invalid_argument("text records are of kind LABL or CHAR");
-  const int64_t chars = value_count(label) * (labl && p == 0 ? 4 : 8);
-  if (static_cast<int64_t>(text.size()) > chars)
-    throw std::invalid_argument("text longer than the record holds");
-  Bytes b(text.begin(), text.end());
-  b.resize(static_cast<std::size_t>(chars), ' ');
-  return b;
-}
-
 Bytes packed_body(double xlo, double xhi, std::span<const uint32_t> codes,
                   int npack, std::optional<double> first) {
   const int p = std::abs(npack);
@@ -155,12 +141,6 @@ void write_record(std::FILE* out, const RecordLabel& label,
                   std::span<const double> values) {
   write_frame(out, label_body(label));
   write_frame(out, data_body(label, values));
-}
-
-void write_text_record(std::FILE* out, const RecordLabel& label,
-                       std::string_view text) {
-  write_frame(out, label_body(label));
-  write_frame(out, text_body(label, text));
 }
 
 void write_record_file(const std::string& path,

@@ -52,11 +52,6 @@ Bytes label_body(const RecordLabel& label);
 // "LABL" and "CHAR" take numbers only when packed (density 2..32).
 Bytes data_body(const RecordLabel& label, std::span<const double> values);
 
-// The body of a "LABL" or "CHAR" data record at density 0 or 1: `text`,
-// padded with blanks to the length the reader reads (8 characters per value;
-// 4 per value for "LABL" at density 0).
-Bytes text_body(const RecordLabel& label, std::string_view text);
-
 // A packed data record from given codes: m, M, the unpacked first value
 // ("SPEC" only), then the codes of density |npack| (2..32), stored as they
 // are apart from the bits above NBITS.
@@ -69,8 +64,6 @@ void write_frame(std::FILE* out, std::span<const unsigned char> body);
 // One labelled record: its label record and its data record.
 void write_record(std::FILE* out, const RecordLabel& label,
                   std::span<const double> values);
-void write_text_record(std::FILE* out, const RecordLabel& label,
-                       std::string_view text);
 
 // A whole file of numeric records, replacing any file at `path`.
 using NumericRecord = std::pair<RecordLabel, std::vector<double>>;

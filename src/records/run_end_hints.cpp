@@ -199,6 +199,5 @@ std::string unpack_error_hints() {
 // Wherever the hints are linked, the run's end gives them.
 [[maybe_unused]] const bool installed = (set_end_hints(&end_hints), true);
 
-void reset_hint_notes_for_tests() { new_files.clear(); }
 
 }  // namespace kestrel

@@ -23,7 +23,4 @@ std::string end_hints(std::string_view routine, int status);
 std::string card_read_error_hints();
 std::string unpack_error_hints();
 
-// Forget the notes (tests).
-void reset_hint_notes_for_tests();
-
 }  // namespace kestrel

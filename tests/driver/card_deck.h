@@ -63,7 +63,7 @@ class DriverTest : public ::testing::Test {
 
   // The lines written on the listing so far.
   std::vector<std::string> listing() {
-    units::flush_all();
+    units::flush(6);
     std::vector<std::string> lines;
     std::istringstream in(slurp("listing"));
     for (std::string l; std::getline(in, l);) lines.push_back(l);

@@ -66,7 +66,7 @@ class ListingFile {
   }
   // The lines written so far.
   std::vector<std::string> lines() {
-    units::flush_all();
+    units::flush(unit_);
     std::ifstream in(path_);
     std::vector<std::string> out;
     for (std::string l; std::getline(in, l);) out.push_back(l);

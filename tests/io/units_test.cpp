@@ -197,7 +197,7 @@ TEST_F(Units, StandardUnits) {
   EXPECT_EQ(file_name(6), "standard output");
   ::testing::internal::CaptureStdout();
   write_line(6, "to stdout");
-  flush_all();
+  flush(6);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "to stdout\n");
   EXPECT_FALSE(std::filesystem::exists("fort.6"));
 }

@@ -81,15 +81,19 @@ TEST(Pstart, OpensTheWorkstationByNcaroutput) {
   }
 }
 
+// The run keeps 20 characters of NCAROUTPUT: what follows them does not
+// count, and an unset variable is all blanks.
 TEST(Pstart, KeepsTwentyCharactersOfTheValue) {
+  EXPECT_EQ(kestrel::envstr_of("PS                  junk"),
+            std::string("PS") + std::string(18, ' '));
+  EXPECT_EQ(kestrel::envstr_of(nullptr), std::string(20, ' '));
+
+  // The workstation follows the 20 characters: "PS" then 18 blanks is
+  // PostScript whatever comes after them.
   ScopedEnv env("NCAROUTPUT", "PS                  junk");
   ncarg::recording::reset();
   kestrel::pstart();
-  EXPECT_EQ(kestrel::envstr(), std::string("PS") + std::string(18, ' '));
-
-  ScopedEnv unset("NCAROUTPUT", std::nullopt);
-  kestrel::pstart();
-  EXPECT_EQ(kestrel::envstr(), std::string(20, ' '));
+  EXPECT_EQ(ncarg::recording::calls(), kPostScriptCalls);
 }
 
 TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {

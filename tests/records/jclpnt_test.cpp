@@ -75,7 +75,7 @@ class Jclpnt : public ::testing::Test {
     } catch (const RunEnd& e) {
       o.status = e.exit_status;
     }
-    units::flush_all();
+    if (units::is_connected(6)) units::flush(6);
     std::fflush(stdout);
     o.err = ::testing::internal::GetCapturedStderr();
     o.out = ::testing::internal::GetCapturedStdout();
@@ -181,7 +181,7 @@ TEST_F(Jclpnt, ThroughMainsArgv) {
   int nf = 3;
   ::testing::internal::CaptureStdout();
   jclpnt(jclpnta, jclpntd, jclpntp, jclpntr, nf, {11, 5, 6}, 3, argv);
-  units::flush_all();
+  units::flush(6);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "0** ./kestrel(data,input=cards)\n");
   EXPECT_EQ(nf, 3);
@@ -193,7 +193,7 @@ TEST_F(Jclpnt, FormattedDataUnitAndAppendSwitch) {
   const Outcome o = run({"data"}, {-11, 5, 6});
   ASSERT_EQ(o.status, kNotEnded) << o.err;
   units::write_line(11, "new");
-  units::flush_all();
+  units::flush(11);
   EXPECT_EQ(slurp("data"), "old\nnew\n");
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "record_fixture.h"
+#include "records/text_records.h"
 #include "records/host.h"
 #include "records/label.h"
 #include "records/nc4to8.h"

@@ -61,7 +61,7 @@ class RecordsTest : public ::testing::Test {
 
   // The lines written on unit 6 so far.
   std::vector<std::string> listing() {
-    units::flush_all();
+    units::flush(6);
     std::ifstream in(listing_);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
