@@ -3,12 +3,13 @@
 files, run through a program built with the address and undefined-behaviour
 sanitizers (the build makes it as build/fuzz/kestrel_asan).
 
-    whole_program.py --program P --cases DIR [--seconds S] [--seed N]
+    whole_program.py --program P --cases DIR [--seconds S | --runs R] [--seed N]
 
 Every kept case in DIR (one folder each: "cards", "data", "env" with the
 value of NCAROUTPUT, and optionally "status" with the exit status the run
 must end with) is replayed first; then new inputs are tried for S
-seconds (0: replay only). A run fails when it ends other than by exit status
+seconds (0: replay only), or exactly R of them: with a seed, the same R
+inputs every time, however fast the machine (what CTest runs). A run fails when it ends other than by exit status
 0, 134 or 255, is killed, runs past its time limit, when a sanitizer
 reports, or when the graphics library stops the run on a fatal error (the
 program handed it what it refuses). A failing new input is written into DIR as a new case, so that it is
@@ -291,13 +292,14 @@ def replay(program, cases):
     return failures
 
 
-def fuzz(program, cases, seconds, seed):
+def fuzz(program, cases, seconds, seed, max_runs=0):
+    """New inputs for `seconds`, or exactly `max_runs` of them when not 0."""
     rng = random.Random(seed)
     corpus = [load_case(os.path.join(cases, n)) for n in sorted(os.listdir(cases))
               if os.path.isdir(os.path.join(cases, n))] if os.path.isdir(cases) else []
     end = time.monotonic() + seconds
     runs = failures = 0
-    while time.monotonic() < end:
+    while (runs < max_runs) if max_runs else (time.monotonic() < end):
         if corpus and rng.random() < 0.4:
             cards, data, ncaroutput = rng.choice(corpus)
             if rng.random() < 0.5:
@@ -315,7 +317,7 @@ def fuzz(program, cases, seconds, seed):
             failures += 1
             folder = keep_case(cases, cards, data, ncaroutput, problem)
             print("FAILED (kept as %s): %s" % (folder, problem))
-    print("fuzzed %d runs in %d s from seed %d, %d failed" % (runs, seconds, seed, failures))
+    print("fuzzed %d runs from seed %d, %d failed" % (runs, seed, failures))
     return failures
 
 
@@ -324,6 +326,7 @@ def main():
     ap.add_argument("--program", required=True)
     ap.add_argument("--cases", required=True)
     ap.add_argument("--seconds", type=float, default=0)
+    ap.add_argument("--runs", type=int, default=0)
     ap.add_argument("--seed", type=int, default=None)
     a = ap.parse_args()
     if not os.access(a.program, os.X_OK):
@@ -332,8 +335,8 @@ def main():
     program = os.path.abspath(a.program)
     seed = a.seed if a.seed is not None else random.randrange(2**31)
     failures = replay(program, a.cases)
-    if a.seconds > 0:
-        failures += fuzz(program, a.cases, a.seconds, seed)
+    if a.seconds > 0 or a.runs > 0:
+        failures += fuzz(program, a.cases, a.seconds, seed, a.runs)
     return 1 if failures else 0
 
 
