@@ -3,6 +3,8 @@
 #include "shading/pattern.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "graphics/ncarg.h"
 #include "shading/dfnclr.h"
@@ -19,6 +21,14 @@ constexpr int kRealScratch = 16384;
 constexpr int kIntScratch = 32768;
 float rscr[kRealScratch];
 int iscr[kIntScratch];
+
+// SOFTFILL needs NRA + NIM reals and NRA + 2 NIM integers of scratch, where
+// NIM, the most crossings of one fill line with the area's edges, can reach
+// NRA. The arrays above are sure to be enough up to this many vertices; a
+// larger area (one band around many islands has tens of thousands) gets
+// scratch of its own, or a pattern fill would stop the run with "ARRAY DST
+// IS TOO SMALL".
+constexpr int kSureVertices = kRealScratch / 2;
 
 // The band of an area: its identifier in the contour group, the last such
 // entry winning; -1 when it has none.
@@ -69,8 +79,16 @@ void pattern(const Fillcb& fillcb, Fillco& fillco, float* xcra, float* ycra, int
   if (!fill_code_known(code)) return;
   int ici = 0;
   dfnclr(fillco, code, ici);
-  ncarg::sfsgfa(xcra, ycra, *ncra, rscr, capped(3LL * *ncra, kRealScratch),
-                iscr, capped(5LL * *ncra, kIntScratch), ici);
+  if (*ncra <= kSureVertices) {
+    ncarg::sfsgfa(xcra, ycra, *ncra, rscr, capped(3LL * *ncra, kRealScratch),
+                  iscr, capped(5LL * *ncra, kIntScratch), ici);
+    return;
+  }
+  const int nst = capped(3LL * *ncra, std::numeric_limits<int>::max());
+  const int nnd = capped(5LL * *ncra, std::numeric_limits<int>::max());
+  std::vector<float> real_scratch(static_cast<std::size_t>(nst));
+  std::vector<int> int_scratch(static_cast<std::size_t>(nnd));
+  ncarg::sfsgfa(xcra, ycra, *ncra, real_scratch.data(), nst, int_scratch.data(), nnd, ici);
 }
 
 }  // namespace kestrel

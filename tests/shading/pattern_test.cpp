@@ -113,6 +113,17 @@ TEST_F(PatternTest, CapsTheScratchSizesAtTheScratchArrays) {
   EXPECT_EQ(calls().back(), "SFSGFA(8000,16384,32768,22)");
   scan({5461, {1}, {3}});  // 3 x 5461 = 16383 still fits
   EXPECT_EQ(calls().back(), "SFSGFA(5461,16383,27305,22)");
+  scan({8192, {1}, {3}});  // the largest area the arrays surely serve
+  EXPECT_EQ(calls().back(), "SFSGFA(8192,16384,32768,22)");
+}
+
+// Above 8192 vertices the fixed arrays may be too small for SOFTFILL, which
+// then stops the run: the area gets scratch of its own, 3 and 5 per vertex.
+TEST_F(PatternTest, LargerAreasGetScratchOfTheirOwn) {
+  scan({8193, {1}, {3}});
+  EXPECT_EQ(calls().back(), "SFSGFA(8193,24579,40965,22)");
+  scan({100000, {2}, {3}});
+  EXPECT_EQ(calls().back(), "SFSGFA(100000,300000,500000,2)");
 }
 
 TEST_F(PatternTest, AboveTheLastLevelTakesTheNextCodeSlot) {

@@ -50,14 +50,18 @@ class LargeSection : public ::testing::Test {
 
   // NT records of LX points as binary32 (density 0), one record at a time.
   void write_data(int nt, int lx, bool noisy) {
+    write_field(nt, lx, [&, noise = Noise{}](int j, int i) mutable {
+      return smooth(j, i, nt, lx) + (noisy ? 45.0 * noise.next() : 0.0);
+    });
+  }
+
+  template <typename Field>
+  void write_field(int nt, int lx, Field value) {
     std::FILE* out = std::fopen((dir_.path() / "data.rec").c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    Noise noise;
     std::vector<double> row(static_cast<std::size_t>(lx));
     for (int j = 1; j <= nt; ++j) {
-      for (int i = 1; i <= lx; ++i)
-        row[static_cast<std::size_t>(i - 1)] =
-            smooth(j, i, nt, lx) + (noisy ? 45.0 * noise.next() : 0.0);
+      for (int i = 1; i <= lx; ++i) row[static_cast<std::size_t>(i - 1)] = value(j, i);
       const RecordLabel label{.kind = "GRID", .step = j, .name = "TEST",
                               .lx = lx, .ly = 1, .npack = 0};
       write_record(out, label, row);
@@ -136,6 +140,17 @@ TEST_F(LargeSection, NoisyLinesAndBands1000By500) {
 TEST_F(LargeSection, SmoothBands2401By1201) {
   write_data(2401, 1201, false);
   run_and_check(plot(2, 2401, 1201, "SMOOTH BANDS 2401 BY 1201"), 1);
+}
+
+// Hatched bands around some 2,700 islands: one band's area has about 94,000
+// vertices, far more than SOFTFILL's fixed scratch serves.
+TEST_F(LargeSection, HatchedBandAroundManyIslands) {
+  write_field(600, 400, [](int j, int i) { return 40.0 * std::sin(j / 3.0) * std::sin(i / 3.0); });
+  std::vector<std::string> deck = plot(2, 600, 400, "HATCHED BANDS AROUND ISLANDS");
+  deck[0] = "ISLANDS        1.000   -50.000    50.000    10.000     0.000  0 0    0    02 0 0";
+  deck[3] = "          1   6   81   34   81   34   81   34";
+  deck[4] = "               -30.0     -15.0       0.0      15.0      30.0";
+  run_and_check(deck, 1);
 }
 
 // A section as large as the store takes (18,000,000 of its 18,528,000 values).
