@@ -77,13 +77,7 @@ TEST_P(GribConvert, DumpGivesTheSourceValues) {
   const ToolRun r = run_tool("from-grib --npack 1 " + c.args + " model.grb out.rec");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
-  const auto recs = dump_records("out.rec");
-  ASSERT_EQ(recs.size(), c.records);
-  for (std::size_t i = 0; i < recs.size(); ++i) {
-    ASSERT_EQ(recs[i].values.size(), c.length) << "record " << i;
-    for (std::size_t j = 0; j < c.length; ++j)
-      EXPECT_NEAR(recs[i].values[j], c.value(i, j), 1e-9) << "record " << i << " position " << j;
-  }
+  expect_section("out.rec", c.records, c.length, c.value, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GribConvert, ::testing::ValuesIn(kCases),

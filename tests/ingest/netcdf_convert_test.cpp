@@ -119,13 +119,7 @@ TEST_P(NetcdfConvert, DumpGivesTheSourceValues) {
   const ToolRun r = run_tool("from-netcdf --npack 1 model.nc " + c.args + " out.rec");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
-  const auto recs = dump_records("out.rec");
-  ASSERT_EQ(recs.size(), c.records);
-  for (std::size_t i = 0; i < recs.size(); ++i) {
-    ASSERT_EQ(recs[i].values.size(), c.length) << "record " << i;
-    for (std::size_t j = 0; j < c.length; ++j)
-      EXPECT_NEAR(recs[i].values[j], c.value(i, j), c.tolerance) << "record " << i << " position " << j;
-  }
+  expect_section("out.rec", c.records, c.length, c.value, c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NetcdfConvert, ::testing::ValuesIn(kCases),

@@ -2,6 +2,7 @@
 // its own dump.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -41,6 +42,20 @@ inline std::vector<DumpedRecord> dump_records(const std::string& file) {
     else if (!out.empty()) out.back().values.push_back(std::strtod(line.c_str(), nullptr));
   }
   return out;
+}
+
+// The records of `file` hold `records` rows of `length` values, `value(r, p)`
+// at record r, position p (from 0), within `tolerance`.
+template <typename Value>
+void expect_section(const std::string& file, std::size_t records, std::size_t length,
+                    const Value& value, double tolerance) {
+  const auto recs = dump_records(file);
+  ASSERT_EQ(recs.size(), records);
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    ASSERT_EQ(recs[i].values.size(), length) << "record " << i;
+    for (std::size_t j = 0; j < length; ++j)
+      EXPECT_NEAR(recs[i].values[j], value(i, j), tolerance) << "record " << i << " position " << j;
+  }
 }
 
 }  // namespace kestrel::testing

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "output/scoped_env.h"
 #include "records/record_writer.h"
 #include "support/card_text.h"
+#include "support/smooth_data.h"
 #include "support/temp_dir.h"
 #include "system/output_checks.h"
 
@@ -25,20 +25,6 @@ using namespace kestrel::testing;
 
 const std::string kProgram = KESTREL_BINARY_DIR "/kestrel";
 const std::string kShim = KESTREL_FAULT_SHIM;
-
-// A data file of 12 records, each one row of 10 values of a smooth field.
-void write_data(const std::string& path) {
-  std::vector<kestrel::NumericRecord> records;
-  for (int step = 1; step <= 12; ++step) {
-    kestrel::RecordLabel label{.kind = "GRID", .step = step, .name = "TEMP",
-                               .level = 500, .lx = 10, .ly = 1, .npack = 1};
-    std::vector<double> row;
-    for (int i = 0; i < 10; ++i)
-      row.push_back(10.0 * std::sin(0.5 * step) * std::cos(0.4 * i) + i);
-    records.emplace_back(label, row);
-  }
-  kestrel::write_record_file(path, records);
-}
 
 // `plots` contour-line plots of the data with an automatic scale.
 std::string deck(int plots) {
@@ -69,7 +55,7 @@ class EnvironmentFaults : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    write_data("data.rec");
+    write_smooth_data("data.rec");
     spit("cards", deck(2));
   }
   bool postscript() const { return GetParam(); }
@@ -199,7 +185,7 @@ class Inputs : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    write_data("data.rec");
+    write_smooth_data("data.rec");
     spit("cards", deck(1));
   }
   TempDir dir;

@@ -3,7 +3,6 @@
 // over several runs, read back by NCAR's med and ctrans and by Ghostscript.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "output/scoped_env.h"
 #include "records/record_writer.h"
+#include "support/smooth_data.h"
 #include "support/temp_dir.h"
 #include "system/output_checks.h"
 
@@ -20,20 +20,6 @@ namespace {
 using namespace kestrel::testing;
 
 const std::string kProgram = KESTREL_BINARY_DIR "/kestrel";
-
-// A data file of 12 records, each one row of 10 values of a smooth field.
-void write_data(const std::string& path) {
-  std::vector<kestrel::NumericRecord> records;
-  for (int step = 1; step <= 12; ++step) {
-    kestrel::RecordLabel label{.kind = "GRID", .step = step, .name = "TEMP",
-                               .level = 500, .lx = 10, .ly = 1, .npack = 1};
-    std::vector<double> row;
-    for (int i = 0; i < 10; ++i)
-      row.push_back(10.0 * std::sin(0.5 * step) * std::cos(0.4 * i) + i);
-    records.emplace_back(label, row);
-  }
-  kestrel::write_record_file(path, records);
-}
 
 // `text` right-justified in columns first..last (1-based) of an 80-column
 // card.
@@ -83,7 +69,7 @@ class Lifecycle : public ::testing::Test {
     if (!std::filesystem::exists(KESTREL_SOURCE_DIR "/src/driver/main.cpp"))
       GTEST_SKIP() << "the program is not built yet";
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    write_data("data.rec");
+    write_smooth_data("data.rec");
   }
   TempDir dir;
 };
