@@ -14,6 +14,18 @@ inputs every time, however fast the machine (what CTest runs). A run fails when 
 reports, or when the graphics library stops the run on a fatal error (the
 program handed it what it refuses). A failing new input is written into DIR as a new case, so that it is
 replayed from then on. Exit status 1 when any run failed.
+
+    whole_program.py --program P --environment --runs R --seed N
+
+The environment mode runs new inputs under faults of the working folder:
+killed at a random moment, on a small full disk (a tmpfs, as root), among
+symbolic links named as the run's own files that point at a file outside
+the folder, and among read-only leftovers of earlier runs (run as the user
+nobody when started as root). Each faulted run and a second, plain run in
+the same folder must end by exit status 0, 134 or 255 without a sanitizer
+report, within the time limit, and the file a link named
+"aaasput.journal" points at must be untouched. A failure prints the seed
+and run number that repeat it.
 """
 import argparse
 import hashlib
@@ -21,6 +33,7 @@ import math
 import os
 import random
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -321,10 +334,128 @@ def fuzz(program, cases, seconds, seed, max_runs=0):
     return failures
 
 
+# ---- environment faults --------------------------------------------------
+
+FAULTS = ("kill", "full", "links", "readonly")
+# The run's own files in its working folder, and names its merge uses.
+OWN_FILES = ("gmeta", "gmeta.pdf", "gmeta.png", "aaasput", "aaasput.pdf",
+             "aaasput.journal", "fort.44", "Scratch", ".aaasput.journal.partial-x1")
+
+
+def sanitizer_or_status(p, err):
+    for mark in SANITIZER_MARKS:
+        if mark in err:
+            return "sanitizer report:\n" + err[-4000:]
+    if p.returncode not in EXPECTED_STATUSES:
+        return "exit status %d\n%s" % (p.returncode, err[-2000:])
+    return None
+
+
+def run_in(program, base, work, env, user):
+    command = [program, os.path.join(base, "data"), os.path.join(base, "cards"), "listing"]
+    if user:
+        command = ["runuser", "-u", user, "--"] + command
+    return subprocess.Popen(command, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def finish(p, seconds):
+    try:
+        _, err = p.communicate(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.communicate()
+        return None, "no end within %d s" % seconds
+    return err.decode("latin-1", "replace"), None
+
+
+def prepare_folder(rng, fault, base, work, victim, user):
+    """Makes the faulted working folder; False when this machine cannot."""
+    if fault == "full":
+        size = rng.choice([30, 80, 160, 320])
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%dk" % size, "tmpfs", work],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return r.returncode == 0
+    if fault == "links":
+        for name in rng.sample(OWN_FILES, rng.randint(1, 4)) + ["aaasput.journal"]:
+            if not os.path.lexists(os.path.join(work, name)):
+                os.symlink(victim, os.path.join(work, name))
+    if fault == "readonly":
+        for name in rng.sample(OWN_FILES, rng.randint(1, 5)):
+            path = os.path.join(work, name)
+            with open(path, "wb") as f:
+                f.write(rng.choice([b"", b"old leftover\n", bytes(1440)]))
+            os.chmod(path, 0o444)
+        if user:
+            for path, mode in ((base, 0o755), (work, 0o777), (os.path.join(base, "data"), 0o644),
+                               (os.path.join(base, "cards"), 0o644)):
+                os.chmod(path, mode)
+    return True
+
+
+def environment_run(program, rng, cards, data, ncaroutput, fault):
+    """The failure found (a text), or None."""
+    with tempfile.TemporaryDirectory(prefix="kestrel-envfuzz-") as base:
+        work = os.path.join(base, "work")
+        os.mkdir(work)
+        with open(os.path.join(base, "cards"), "w", encoding="latin-1") as f:
+            f.write(cards)
+        with open(os.path.join(base, "data"), "wb") as f:
+            f.write(data)
+        victim = os.path.join(base, "victim")
+        with open(victim, "wb") as f:
+            f.write(b"not the run's file\n")
+        user = "nobody" if fault == "readonly" and os.geteuid() == 0 else None
+        if not prepare_folder(rng, fault, base, work, victim, user):
+            return None
+        env = dict(os.environ)
+        env.pop("NCAROUTPUT", None)
+        if ncaroutput:
+            env["NCAROUTPUT"] = ncaroutput
+        env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=0:exitcode=99"
+        env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1:exitcode=98"
+        try:
+            for attempt in ("faulted", "plain"):
+                p = run_in(program, base, work, env, user)
+                if attempt == "faulted" and fault == "kill":
+                    time.sleep(rng.uniform(0.0, 2.5))
+                    p.send_signal(signal.SIGKILL)
+                    p.communicate()
+                    continue
+                err, problem = finish(p, RUN_SECONDS)
+                problem = problem or sanitizer_or_status(p, err)
+                if problem:
+                    return "%s run: %s" % (attempt, problem)
+            with open(victim, "rb") as f:
+                if f.read() != b"not the run's file\n":
+                    return "a file outside the folder was written through a link"
+        finally:
+            if fault == "full":
+                subprocess.run(["umount", work])
+    return None
+
+
+def fuzz_environment(program, seed, runs):
+    rng = random.Random(seed)
+    failures = 0
+    for n in range(1, runs + 1):
+        fault = FAULTS[(n - 1) % len(FAULTS)]
+        cards, data = random_deck(rng), random_records(rng)
+        ncaroutput = rng.choice(["", "PS", "PDF", "PNG"])
+        problem = environment_run(program, rng, cards, data, ncaroutput, fault)
+        if problem:
+            failures += 1
+            print("FAILED environment run %d of seed %d (%s, NCAROUTPUT=%r): %s"
+                  % (n, seed, fault, ncaroutput, problem))
+    print("environment: %d runs from seed %d, %d failed" % (runs, seed, failures))
+    return failures
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--program", required=True)
-    ap.add_argument("--cases", required=True)
+    ap.add_argument("--cases")
+    ap.add_argument("--environment", action="store_true")
     ap.add_argument("--seconds", type=float, default=0)
     ap.add_argument("--runs", type=int, default=0)
     ap.add_argument("--seed", type=int, default=None)
@@ -334,6 +465,10 @@ def main():
         return 77
     program = os.path.abspath(a.program)
     seed = a.seed if a.seed is not None else random.randrange(2**31)
+    if a.environment:
+        return 1 if fuzz_environment(program, seed, a.runs or 8) else 0
+    if not a.cases:
+        ap.error("--cases is needed")
     failures = replay(program, a.cases)
     if a.seconds > 0 or a.runs > 0:
         failures += fuzz(program, a.cases, a.seconds, seed, a.runs)

@@ -10,21 +10,33 @@
 // libqpdf. Every file is checked before anything is written, and an output
 // file appears whole or not at all. Exit status 0, 1 for a file that is
 // missing, damaged or of the wrong format, 2 for a wrong command line.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "driver/command_line_help.h"
-#include "output/atomic_file.h"
+#include "io/named_output.h"
+#include "io/standard_streams.h"
 #include "output/file_format.h"
+#include "output/file_lock.h"
 #include "output/metafile_records.h"
 #include "output/pdf_pages.h"
 #include "output/postscript_pages.h"
 #include "output/putmeta.h"
+#include "pdf_split.h"
 
 namespace {
 
@@ -74,6 +86,10 @@ struct Input {
 };
 
 Input check(const std::string& path) {
+  // Read more than once: a pipe would hang or lose its pages, a device
+  // (/dev/zero) never end.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) fail(path, "is not a regular file");
   const FileFormat f = recognise(path);
   if (f.status != FileFormat::Status::Known)
     fail(path, f.status == FileFormat::Status::Missing
@@ -115,10 +131,75 @@ int page_number(const std::string& text) {
   return static_cast<int>(n);
 }
 
-void write_or_fail(const std::string& out,
-                   const std::function<std::string(const std::string&)>& w) {
-  if (const std::string failure = write_whole(out, w); !failure.empty())
-    fail(out, failure);
+// ---- the output ---------------------------------------------------------------
+
+// How long a merge waits for another one writing the same file.
+constexpr std::chrono::milliseconds kLockWait{120'000};
+
+bool same_file(const struct stat& a, const std::string& path) {
+  struct stat b {};
+  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// An output that is also an input ("merge acc acc new") is locked from
+// before its pages are read until the new file has its name: another such
+// merge reads it only after that, and loses none of its pages. The lock is
+// the one the program takes on its accumulated file, on the file itself;
+// since the file is replaced, the lock counts only once it is held on the
+// file the name still leads to.
+class OutputLock {
+ public:
+  OutputLock(const std::string& file, const std::vector<std::string>& inputs) {
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return;
+    if (std::none_of(inputs.begin(), inputs.end(),
+                     [&](const std::string& in) { return same_file(st, in); }))
+      return;
+    for (;;) {
+      fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+      if (fd_ < 0) fail(file, std::string("cannot be locked: ") + std::strerror(errno));
+      switch (lock_within(fd_, kLockWait)) {
+        case LockOutcome::Busy:
+          fail(file, "is being written by another merge (waited " +
+                         std::to_string(kLockWait.count() / 1000) + " s)");
+        case LockOutcome::Unsupported: return;  // no locks on this file system
+        case LockOutcome::Taken: break;
+      }
+      struct stat held {};
+      if (::fstat(fd_, &held) == 0 && same_file(held, file)) return;
+      ::close(fd_);  // replaced while we waited: lock the new one
+    }
+  }
+  ~OutputLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OutputLock(const OutputLock&) = delete;
+  OutputLock& operator=(const OutputLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// OUT opened for writing; refused before any input is read.
+void refuse_unwritable(const NamedOutput& out, const std::string& name) {
+  if (!out.failure().empty()) fail(name, "cannot be written: " + out.failure());
+}
+
+// The file written holds the pages it should before it takes OUT's name: a
+// writer that lost bytes without saying so (a full disk under libqpdf) is
+// caught here.
+void commit_checked(NamedOutput& out, const std::string& name, int pages) {
+  int written = -1;
+  try {
+    written = check(out.temp()).pages;
+  } catch (const Failure& f) {
+    fail(name, "was written damaged (" + f.message + "); left as it was");
+  }
+  if (written != pages)
+    fail(name, "was written with " + std::to_string(written) + " pages of " +
+                   std::to_string(pages) + "; left as it was");
+  if (const std::string failure = out.commit(); !failure.empty())
+    fail(name, "cannot be written: " + failure);
 }
 
 // ---- merge ------------------------------------------------------------------
@@ -145,9 +226,16 @@ std::string merge_streams(const std::vector<Input>& inputs,
   return status == 0 && written && closed ? std::string() : "merge failed";
 }
 
-void merge(const std::string& out, const std::vector<std::string>& files) {
+void merge(const std::string& name, const std::vector<std::string>& files) {
+  NamedOutput out(name);
+  refuse_unwritable(out, name);
+  const OutputLock lock(out.file(), files);
   std::vector<Input> inputs;
-  for (const std::string& f : files) inputs.push_back(check(f));
+  int pages = 0;
+  for (const std::string& f : files) {
+    inputs.push_back(check(f));
+    pages += inputs.back().pages;
+  }
   for (const Input& in : inputs)
     if (in.kind != inputs.front().kind)
       fail(in.path, "holds " + describe(in.kind) + ", but '" +
@@ -160,73 +248,99 @@ void merge(const std::string& out, const std::vector<std::string>& files) {
     fail(inputs.front().path,
          "holds " + describe(kind) +
              ", which is kept one file per frame: there is nothing to merge");
-  write_or_fail(out, [&](const std::string& temp) -> std::string {
-    if (kind != OutputKind::Pdf) return merge_streams(inputs, temp);
+  std::string failure;
+  if (kind != OutputKind::Pdf) {
+    failure = merge_streams(inputs, out.temp());
+  } else {
     try {
-      pdf::write_pages(files, temp);
+      pdf::write_pages(files, out.temp());
     } catch (const pdf::Failure& e) {
-      return e.file + " " + e.what;
+      failure = e.file + " " + e.what;
     }
-    return {};
-  });
+  }
+  if (!failure.empty()) fail(name, failure);
+  commit_checked(out, name, pages);
 }
 
 // ---- extract and split --------------------------------------------------------
 
-// Frame `n` of a metafile: its opening record, the frame's records and its
-// closing record.
-std::string metafile_frame(const std::string& path, int n) {
+// Every frame of a whole metafile (checked by `check`) as a metafile of its
+// own, in one pass: the opening record, the frame's records, the closing
+// record (the last of the file).
+void metafile_frames(const std::string& path,
+                     const std::function<void(int, const std::string&)>& take) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) fail(path, "cannot be opened");
-  std::string first, frame, last, record(metafile::kRecord, '\0');
-  int frame_number = 0;
-  while (std::fread(record.data(), 1, record.size(), f) == record.size()) {
+  std::string first, frame, last(metafile::kRecord, '\0'), record(metafile::kRecord, '\0');
+  const bool have_last =
+      std::fseek(f, -static_cast<long>(metafile::kRecord), SEEK_END) == 0 &&
+      std::fread(last.data(), 1, last.size(), f) == last.size();
+  std::rewind(f);
+  int number = 0;
+  while (have_last && std::fread(record.data(), 1, record.size(), f) == record.size()) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(record.data());
     const std::span<const unsigned char> r(bytes, record.size());
     if (first.empty()) {
       first = record;
       if (!metafile::begins_frame(r)) continue;
     }
-    if (metafile::ends_metafile(r)) {
-      last = record;
-      break;
+    if (metafile::ends_metafile(r)) break;
+    if (metafile::begins_frame(r)) {
+      if (number > 0) take(number, first + frame + last);
+      ++number;
+      frame.clear();
     }
-    if (metafile::begins_frame(r)) ++frame_number;
-    if (frame_number == n) frame += record;
+    if (number > 0) frame += record;
   }
+  const bool read = have_last && !std::ferror(f);
   std::fclose(f);
-  return first + frame + last;
+  if (!read) fail(path, "cannot be read");
+  if (number > 0) take(number, first + frame + last);
 }
 
-std::string page_of(const Input& in, int n, const std::string& temp) {
+std::string read_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) fail(path, "cannot be read");
+  return bytes;
+}
+
+// Page `n` of a checked input, as the bytes of a file of its own.
+std::string page_of(const Input& in, int n) {
   switch (in.kind) {
-    case OutputKind::Metafile: return write_text(temp, metafile_frame(in.path, n));
+    case OutputKind::Metafile: {
+      std::string page;
+      metafile_frames(in.path, [&](int k, const std::string& bytes) {
+        if (k == n) page = bytes;
+      });
+      return page;
+    }
     case OutputKind::PostScript:
-    case OutputKind::Eps:
-      return write_text(temp, PostScriptPages(in.path).single_page(n));
+    case OutputKind::Eps: return PostScriptPages(in.path).single_page(n);
     case OutputKind::Pdf:
       try {
-        pdf::write_pages({in.path}, temp, n);
+        return pdf::one_page(in.path, n);
       } catch (const pdf::Failure& e) {
-        return e.file + " " + e.what;
+        fail(e.file, e.what);
       }
-      return {};
     case OutputKind::Png:
-    case OutputKind::Svg: {
-      std::error_code ec;
-      std::filesystem::copy_file(
-          in.path, temp, std::filesystem::copy_options::overwrite_existing, ec);
-      return ec ? ec.message() : std::string();
-    }
+    case OutputKind::Svg: return read_whole(in.path);
   }
-  return "unknown format";
+  return {};
 }
 
-void extract(const Input& in, int n, const std::string& out) {
+void extract(const std::string& file, int n, const std::string& name) {
+  NamedOutput out(name);
+  refuse_unwritable(out, name);
+  const OutputLock lock(out.file(), {file});
+  const Input in = check(file);
   if (n > in.pages)
     fail(in.path, "has no page " + std::to_string(n) + " (it has " +
                       std::to_string(in.pages) + ")");
-  write_or_fail(out, [&](const std::string& temp) { return page_of(in, n, temp); });
+  if (const std::string failure = fill_file(out.temp(), page_of(in, n));
+      !failure.empty())
+    fail(name, "cannot be written: " + failure);
+  commit_checked(out, name, 1);
 }
 
 const char* split_extension(OutputKind kind) {
@@ -237,14 +351,33 @@ const char* split_extension(OutputKind kind) {
   }
 }
 
+// Every page as a file of its own, the input read once: linear in its size.
 void split(const Input& in, const std::string& prefix) {
-  for (int n = 1; n <= in.pages; ++n) {
+  const auto take = [&](int n, const std::string& bytes) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%06d", n);
-    const std::string out =
-        prefix + "." + digits + "." + split_extension(in.kind);
-    extract(in, n, out);
-    std::printf("%s\n", out.c_str());
+    const std::string name = prefix + "." + digits + "." + split_extension(in.kind);
+    if (const std::string failure = write_named_text(name, bytes, false); !failure.empty())
+      fail(name, "cannot be written: " + failure);
+    std::printf("%s\n", name.c_str());
+  };
+  switch (in.kind) {
+    case OutputKind::Metafile: metafile_frames(in.path, take); break;
+    case OutputKind::PostScript:
+    case OutputKind::Eps: {
+      const PostScriptPages pages(in.path);
+      for (int n = 1; n <= pages.count(); ++n) take(n, pages.single_page(n));
+      break;
+    }
+    case OutputKind::Pdf:
+      try {
+        pdf::each_page(in.path, take);
+      } catch (const pdf::Failure& e) {
+        fail(e.file, e.what);
+      }
+      break;
+    case OutputKind::Png:
+    case OutputKind::Svg: take(1, read_whole(in.path)); break;
   }
 }
 
@@ -257,8 +390,7 @@ int run(int argc, char** argv) {
   } else if (cmd == "merge" && a.size() >= 3) {
     merge(a[1], {a.begin() + 2, a.end()});
   } else if (cmd == "extract" && a.size() == 4) {
-    const int n = page_number(a[2]);
-    extract(check(a[1]), n, a[3]);
+    extract(a[1], page_number(a[2]), a[3]);
   } else if (cmd == "split" && a.size() == 3) {
     split(check(a[1]), a[2]);
   } else {
@@ -270,15 +402,20 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (answer_help_or_version(argc, argv, "kestrel-pages", kHelp)) return 0;
+  fail_writes_instead_of_signals();
+  if (answer_help_or_version(argc, argv, "kestrel-pages", kHelp))
+    return standard_output_status("kestrel-pages", 0, 1);
+  int status = 0;
   try {
-    return run(argc, argv);
+    status = run(argc, argv);
   } catch (const Failure& f) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", f.message.c_str());
-    return f.status;
+    status = f.status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kestrel-pages: %s\n", e.what());
-    return 1;
+    status = 1;
   }
+  // A count or a list of pages that did not arrive is a failure.
+  return standard_output_status("kestrel-pages", status, 1);
 }

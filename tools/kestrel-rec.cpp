@@ -11,6 +11,7 @@
 // list and dump read with the program's own reader (recget, recup2), so what
 // they show is what KESTREL sees. Exit status 0, 1 for a file that cannot be
 // read or written, 2 for a wrong command line.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xmmintrin.h>
 
@@ -30,9 +31,12 @@
 
 #include "driver/command_line_help.h"
 #include "driver/deck_check.h"
+#include "ingest/command_line.h"
 #include "ingest/from_grib.h"
 #include "ingest/from_netcdf.h"
+#include "ingest/input_guard.h"
 #include "io/run_end.h"
+#include "io/standard_streams.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
@@ -113,6 +117,11 @@ struct Extent {
 // it holds before a broken frame, an unpaired label or a label body shorter
 // than 64 bytes, which is described with its place.
 Extent count_records(const std::string& path) {
+  // Measured, then read again: a pipe or a device (which could also hang
+  // the open or never end) is refused.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    fail(path + ": is not a regular file");
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) fail(path + ": cannot open: " + std::strerror(errno));
   const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
@@ -408,6 +417,19 @@ void set_floating_point_mode() {
   _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
 }
 
+// The model file a converter's command line names (its first place), for
+// the message of a library that crashed on it.
+std::string model_file(int argc, char** argv) {
+  try {
+    ingest::OutputOptions ignored;
+    const auto places = ingest::parse_command_line(
+        argc, argv, ignored, [](const std::string&, const std::string&) { return true; }, "");
+    if (!places.empty()) return places.front();
+  } catch (const std::exception&) {
+  }
+  return "the model file";
+}
+
 int run(int argc, char** argv) {
   if (argc < 2) fail(usage(), 2);
   const std::string command = argv[1];
@@ -419,15 +441,23 @@ int run(int argc, char** argv) {
                                    : std::nullopt);
   if (command == "pack") return pack(argc, argv);
   if (command == "cards" && argc == 3) return check_deck_file(argv[2]);
-  if (command == "from-netcdf") return ingest::from_netcdf_command(argc, argv);
-  if (command == "from-grib") return ingest::from_grib_command(argc, argv);
+  // The model file is read in a child process: a damaged file that crashes
+  // the library ends the command with a message, not a crash of the tool.
+  if (command == "from-netcdf")
+    return ingest::run_contained(model_file(argc, argv), "netCDF",
+                                 [&] { return ingest::from_netcdf_command(argc, argv); });
+  if (command == "from-grib")
+    return ingest::run_contained(model_file(argc, argv), "ecCodes",
+                                 [&] { return ingest::from_grib_command(argc, argv); });
   fail(usage(), 2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (answer_help_or_version(argc, argv, "kestrel-rec", kHelp)) return 0;
+  fail_writes_instead_of_signals();
+  if (answer_help_or_version(argc, argv, "kestrel-rec", kHelp))
+    return standard_output_status("kestrel-rec", 0, 1);
   int status = 0;
   try {
     check_host();
@@ -443,6 +473,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrel-rec: %s\n", e.what());
     status = 1;
   }
-  units::close_all();
+  // What was shown must have arrived: a listing on a full disk or a closed
+  // pipe is a failure, not a success.
+  status = standard_output_status("kestrel-rec", status, 1);
+  if (!units::close_all() && status == 0) status = 1;
   return status;
 }

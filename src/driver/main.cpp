@@ -111,9 +111,10 @@ int fail(const char* what) {
 }  // namespace kestrel
 
 int main(int argc, char** argv) {
+  kestrel::fail_writes_instead_of_signals();
   // Before the command line binds any file: asking for help touches none.
   if (kestrel::answer_help_or_version(argc, argv, "kestrel", kestrel::kKestrelUsage))
-    return 0;
+    return kestrel::standard_output_status("kestrel", 0, kestrel::kUnwritten);
   try {
     kestrel::Run run;
     const kestrel::ActiveRun active(run);

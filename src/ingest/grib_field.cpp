@@ -12,6 +12,7 @@
 
 #include "ingest/axis_text.h"
 #include "ingest/ingest_error.h"
+#include "ingest/input_guard.h"
 
 namespace kestrel::ingest {
 
@@ -109,6 +110,7 @@ class MessageReader {
   MessageReader(const GribRequest& r, std::vector<std::string>& notices) : r_(r), notices_(notices) {}
 
   GribSection read() {
+    require_regular_file(r_.file);
     std::FILE* f = std::fopen(r_.file.c_str(), "rb");
     if (!f) throw IngestError(r_.file + ": cannot open: " + std::strerror(errno));
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(f, &std::fclose);

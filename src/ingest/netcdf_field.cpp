@@ -20,6 +20,10 @@ namespace {
 const char* const kPressureUnits[] = {"hPa", "Pa", "mb", "mbar", "millibar", "millibars",
                                       "hectopascal", "hectopascals", "pascal", "Pascal"};
 
+// The most values read of one dimension or one variable: a gigabyte as
+// doubles, far more than a section the program can draw.
+constexpr std::size_t kMostValues = std::size_t{1} << 27;
+
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -107,6 +111,9 @@ class VariableReader {
   }
 
   std::vector<double> coordinates(const Dim& d) const {
+    if (d.length > kMostValues)
+      refuse("dimension " + d.name + " has " + std::to_string(d.length) +
+             " values; at most " + std::to_string(kMostValues) + " are read");
     std::vector<double> v(d.length);
     if (const auto c = file_.coordinate(d.id, d.name))
       file_.check(nc_get_var_double(file_.id(), *c, v.data()), d.name);
@@ -264,8 +271,8 @@ class VariableReader {
       const Dim& d = dims_[k];
       start[k] = d.role == Dim::Role::At ? d.index : 0;
       count[k] = d.role == Dim::Role::At ? 1 : d.length;
-      if (count[k] != 0 && total > (std::size_t{1} << 31) / count[k])
-        refuse("the part to read holds more than 2^31 values");
+      if (count[k] != 0 && total > kMostValues / count[k])
+        refuse("the part to read holds more than " + std::to_string(kMostValues) + " values");
       total *= count[k];
     }
     std::vector<double> raw(total);

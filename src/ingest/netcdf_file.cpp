@@ -3,10 +3,12 @@
 #include <netcdf.h>
 
 #include "ingest/ingest_error.h"
+#include "ingest/input_guard.h"
 
 namespace kestrel::ingest {
 
 NetcdfFile::NetcdfFile(const std::string& path) : path_(path) {
+  require_regular_file(path);
   const int status = nc_open(path.c_str(), NC_NOWRITE, &id_);
   if (status != NC_NOERR) {
     id_ = -1;

@@ -1,9 +1,5 @@
 #include "ingest/section_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -17,6 +13,7 @@
 #include "ingest/card2.h"
 #include "ingest/ingest_error.h"
 #include "ingest/missing_values.h"
+#include "io/named_output.h"
 #include "records/packing_range.h"
 #include "records/record_writer.h"
 
@@ -80,29 +77,29 @@ std::vector<NumericRecord> records(const Section& s, const OutputOptions& o,
   return out;
 }
 
-// A scratch file beside `path`, removed unless it is renamed into place.
+// The output, written whole: through a symbolic link to its target, in
+// place into a device; removed unless committed.
 struct Scratch {
+  NamedOutput file;
   std::string path, target;
-  explicit Scratch(const std::string& t) : target(t) {
-    std::string name = t + ".XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw IngestError(t + ": cannot write: " + std::strerror(errno));
-    // mkstemp makes the file private; the output takes the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    path = name;
-  }
-  ~Scratch() {
-    if (!path.empty()) std::remove(path.c_str());
+  explicit Scratch(const std::string& t) : file(t), path(file.temp()), target(t) {
+    if (!file.failure().empty()) throw IngestError(t + ": cannot write: " + file.failure());
   }
   void commit() {
-    if (std::rename(path.c_str(), target.c_str()) != 0)
-      throw IngestError(target + ": cannot write: " + std::strerror(errno));
-    path.clear();
+    if (const std::string failure = file.commit(); !failure.empty())
+      throw IngestError(target + ": cannot write: " + failure);
   }
 };
+
+// An axis is drawn from its coordinates: each must be a number.
+void check_finite_axes(const Section& s, const std::string& source) {
+  for (const Axis* a : {&s.x, &s.y})
+    for (std::size_t k = 0; k < a->values.size(); ++k)
+      if (!std::isfinite(a->values[k]))
+        throw IngestError(source + ": the coordinate " + a->name + " holds " +
+                          number_text(a->values[k]) + " at index " + std::to_string(k) +
+                          "; an axis needs finite values");
+}
 
 void write_text(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "w");
@@ -114,6 +111,7 @@ void write_text(const std::string& path, const std::string& text) {
 
 void write_section(Section s, const OutputOptions& o, const SectionSource& source,
                    const std::string& out, std::vector<std::string>& notices) {
+  check_finite_axes(s, source.name);
   for (std::string& n : turn_decreasing_axes(s)) notices.push_back(std::move(n));
   if (auto n = settle_missing(s, o.missing, source.name, source.marker)) notices.push_back(*n);
   settle_spacing(s, o, notices);

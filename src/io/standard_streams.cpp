@@ -3,6 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
 namespace kestrel {
 
 void fill_closed_standard_streams() {
@@ -15,6 +20,22 @@ void fill_closed_standard_streams() {
       ::close(null);
     }
   }
+}
+
+void fail_writes_instead_of_signals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int standard_output_status(const char* program, int status, int failed) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int err = errno;
+  if (flushed && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "%s: could not write standard output%s%s\n", program,
+               err != 0 ? ": " : "", err != 0 ? std::strerror(err) : "");
+  std::clearerr(stdout);  // reported once: a later close need not again
+  return status == 0 ? failed : status;
 }
 
 }  // namespace kestrel

@@ -1,0 +1,194 @@
+// Named outputs: a temporary file beside the file the name leads to, then a
+// rename; devices and pipes written in place.
+#include "io/named_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kestrel {
+namespace {
+
+constexpr int kMostLinks = 40;  // as many as the kernel follows
+
+std::string directory_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path that the symbolic links of `named` lead to: an existing file, or
+// the name a new one takes (a link may point at a file not made yet). ""
+// with `failure` set when the links cannot be followed.
+std::string through_links(const std::string& named, std::string& failure) {
+  std::string path = named;
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return path;
+      failure = std::strerror(errno);
+      return {};
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    if (hops == kMostLinks) {
+      failure = std::strerror(ELOOP);
+      return {};
+    }
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n < 0) {
+      failure = std::strerror(errno);
+      return {};
+    }
+    const std::string to(target, static_cast<std::size_t>(n));
+    path = to.front() == '/' ? to : directory_of(path) + "/" + to;
+  }
+}
+
+mode_t usual_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A new empty file from the mkstemp `pattern` with `mode`; "" and
+// `failure` set when none can be made.
+std::string make_temp(std::string pattern, mode_t mode, std::string& failure) {
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    failure = std::string("no temporary file beside it: ") + std::strerror(errno);
+    return {};
+  }
+  ::fchmod(fd, mode);
+  ::close(fd);
+  return pattern;
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The content of `temp` into the device or pipe `named`: "" or the failure.
+std::string copy_into(const std::string& temp, const std::string& named) {
+  const int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return std::strerror(errno);
+  const int out = ::open(named.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    return std::strerror(err);
+  }
+  std::string failure;
+  struct stat st {};
+  if (::fstat(out, &st) != 0 || S_ISREG(st.st_mode)) failure = "was replaced while being written";
+  char buf[1 << 16];
+  while (failure.empty()) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failure = std::strerror(errno);
+    if (n <= 0) break;
+    if (!write_all(out, buf, static_cast<std::size_t>(n))) failure = std::strerror(errno);
+  }
+  if (::close(out) != 0 && failure.empty()) failure = std::strerror(errno);
+  ::close(in);
+  return failure;
+}
+
+bool sync_path(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+NamedOutput::NamedOutput(const std::string& named) : named_(named) {
+  struct stat st {};
+  if (::stat(named.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
+      failure_ = "is a directory";
+      return;
+    }
+    const char* dir = std::getenv("TMPDIR");
+    temp_ = make_temp(std::string(dir && *dir ? dir : "/tmp") + "/kestrel-out.XXXXXX",
+                      0600, failure_);
+    return;
+  }
+  file_ = through_links(named, failure_);
+  if (file_.empty()) return;
+  const mode_t mode = ::stat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                          ? st.st_mode & 07777
+                          : usual_mode();
+  temp_ = make_temp(directory_of(file_) + "/." + base_of(file_) + ".partial-XXXXXX",
+                    mode, failure_);
+  if (temp_.empty()) file_.clear();
+}
+
+NamedOutput::~NamedOutput() {
+  if (!temp_.empty()) std::remove(temp_.c_str());
+}
+
+std::string NamedOutput::commit(bool sync) {
+  if (!failure_.empty()) return failure_;
+  if (file_.empty()) {
+    const std::string failure = copy_into(temp_, named_);
+    if (failure.empty()) {
+      std::remove(temp_.c_str());
+      temp_.clear();
+    }
+    return failure;
+  }
+  if (sync && !sync_path(temp_, O_RDONLY)) return std::strerror(errno);
+  if (std::rename(temp_.c_str(), file_.c_str()) != 0) return std::strerror(errno);
+  temp_.clear();
+  // The rename itself on the disk; a file system that cannot sync a
+  // directory has already made it visible.
+  if (sync) sync_path(directory_of(file_), O_RDONLY | O_DIRECTORY);
+  return {};
+}
+
+std::string write_named(const std::string& named,
+                        const std::function<std::string(const std::string&)>& writer,
+                        bool sync) {
+  NamedOutput out(named);
+  if (!out.failure().empty()) return out.failure();
+  if (std::string failure = writer(out.temp()); !failure.empty()) return failure;
+  return out.commit(sync);
+}
+
+std::string fill_file(const std::string& path, const std::string& content) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  bool ok = write_all(fd, content.data(), content.size());
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  return ok ? std::string() : std::strerror(err != 0 ? err : EIO);
+}
+
+std::string write_named_text(const std::string& named, const std::string& content,
+                             bool sync) {
+  return write_named(
+      named, [&](const std::string& temp) { return fill_file(temp, content); }, sync);
+}
+
+}  // namespace kestrel
