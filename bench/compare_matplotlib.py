@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Helpers of compare_matplotlib.sh.
+"""Helpers of compare_matplotlib_table.py and compare_dashes.sh.
 
   compare_matplotlib.py make DIR NT LX [KIND]
                                          the section as a labelled record

@@ -6,8 +6,8 @@
 # Writes a data file of 100 records of 100 values and a one-plot deck into a
 # temporary directory, runs BUILD_DIR/kestrel there under /usr/bin/time -v
 # and reports the maximum resident set size. Fails when it is 40 MB or more:
-# the section store is static and only the pages a section uses become
-# resident.
+# the section store is one zeroed block taken fresh from the system, so only
+# the pages a section uses become resident.
 set -euo pipefail
 
 build_dir=${1:?usage: memory_run.sh BUILD_DIR [KPLOT]}

@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
-# Install what is missing, build, and draw every example: each card deck of
-# examples/cards/ is run on the wave section of examples/data/ (packed into a
-# labelled record file with kestrel-rec) with NCAROUTPUT=PNG in
-# examples/out/NAME/, whose upright picture is copied to examples/out/NAME.png.
-# One more run writes an NCAR metafile and lists its frames with med.
+# Install what the programs need, build them, and draw every example into
+# examples/out/ (nothing else in the checkout is written):
+#
+#   scripts/examples.sh              install, build, draw into examples/out/
+#   scripts/examples.sh --draw OUT   draw into OUT with the programs already
+#                                    built (scripts/docs-pictures.sh)
+#
+# Each card deck of examples/cards/ is run on the wave section of
+# examples/data/ (packed into a labelled record file with kestrel-rec) with
+# NCAROUTPUT=PNG in OUT/NAME/, whose upright picture is copied to
+# OUT/NAME.png. One more run writes an NCAR metafile and lists its frames
+# with med. The gallery (docs/gallery.md) converts real model output from
+# Debian's libncarg-data with kestrel-rec as examples/gallery/conversions
+# lists and draws it into OUT/gallery-NAME.png.
 set -euo pipefail
+out=
+if [[ ${1:-} == --draw && $# == 2 ]]; then
+  mkdir -p "$2"
+  out=$(cd "$2" && pwd)
+elif [[ $# != 0 ]]; then
+  echo "usage: $0 [--draw OUT]" >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh
 root=$(pwd)
+if [[ -z $out ]]; then
+  bash scripts/install-deps.sh
+  bash scripts/build.sh --programs
+  out=$root/examples/out
+  mkdir -p "$out"
+fi
 build=$(cd "${KESTREL_BUILD_DIR:-build}" && pwd)
-out=$root/examples/out
-mkdir -p "$out"
 
 "$build/kestrel-rec" pack --kind GRID --name WAVE examples/data/wave.txt "$out/wave.rec"
 
@@ -32,14 +51,8 @@ rm -rf "$dir" && mkdir -p "$dir"
 med -e "r $dir/gmeta" -e '1,$p' | tee "$dir/frames.txt"
 echo "metafile: $dir/gmeta"
 
-# The chart of every fill code, docs/fill-codes.png.
-bash scripts/fill-chart.sh
-
-# The gallery (docs/gallery.md): real model output from Debian's
-# libncarg-data, converted with kestrel-rec from-netcdf and from-grib as
-# examples/gallery/conversions lists, drawn
-# with the decks of examples/gallery/, whose second line is replaced by the
-# card 2 the converter writes; the pictures go to docs/gallery-NAME.png.
+# The gallery: each conversion's card 2 replaces the second line of the deck
+# of examples/gallery/ of the same name.
 ncarg=/usr/share/ncarg/data
 gallery() {  # NAME, then the converter's command line without OUT
   local name=$1 dir=$out/gallery/$1
@@ -49,8 +62,8 @@ gallery() {  # NAME, then the converter's command line without OUT
   local deck=examples/gallery/$name.cards
   { sed -n 1p "$deck"; cat "$dir/card2"; sed -n '3,$p' "$deck"; } >"$dir/deck.cards"
   (cd "$dir" && NCAROUTPUT=PNG "$build/kestrel" data.rec deck.cards listing.txt)
-  cp "$dir/gmeta.png" "docs/gallery-$name.png"
-  echo "gallery $name: docs/gallery-$name.png"
+  cp "$dir/gmeta.png" "$out/gallery-$name.png"
+  echo "gallery $name: $out/gallery-$name.png"
 }
 while read -r name args; do
   [[ -z $name || $name == \#* ]] && continue

@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # Draw the chart of every fill code: examples/fill-codes/fill-codes.cards
 # over a ramp of 28 records (one band per record), 16 pages of 28 codes,
-# rendered with Ghostscript and set side by side into docs/fill-codes.png.
-# Run after scripts/build.sh.
+# rendered with Ghostscript and set side by side into one PNG.
+#
+#   scripts/fill-chart.sh [PNG]   (default examples/out/fill-codes.png)
+#
+# Run after scripts/build.sh; the run and its pages are kept in a folder
+# beside PNG named like it (examples/out/fill-codes/). scripts/docs-pictures.sh
+# draws docs/fill-codes.png with it.
 set -euo pipefail
+png=
+if [[ $# == 1 ]]; then
+  mkdir -p "$(dirname "$1")"
+  png=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+elif [[ $# != 0 ]]; then
+  echo "usage: $0 [PNG]" >&2
+  exit 2
+fi
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$(cd "${KESTREL_BUILD_DIR:-build}" && pwd)
-dir=$root/examples/out/fill-codes
+png=${png:-$root/examples/out/fill-codes.png}
+[[ $png == *.png ]] || { echo "$0: '$png' does not end in .png" >&2; exit 2; }
+dir=${png%.png}
 rm -rf "$dir" && mkdir -p "$dir"
 "$build/kestrel-rec" pack --name RAMP examples/fill-codes/ramp.txt "$dir/ramp.rec"
 (cd "$dir" && NCAROUTPUT=PS "$build/kestrel" ramp.rec "$root/examples/fill-codes/fill-codes.cards" listing.txt)
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r${KESTREL_CHART_DPI:-50} \
    -sOutputFile="$dir/page-%02d.ppm" "$dir/gmeta"
-python3 - "$dir" "$root/docs/fill-codes.png" <<'PY'
+python3 - "$dir" "$png" <<'PY'
 # The pages, turned upright and cropped to what is drawn, two columns of
 # eight, written as one PNG (no imaging library needed).
 import glob, struct, sys, zlib

@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
-# Install the Debian packages KESTREL builds, tests and draws with.
+# Install the Debian packages KESTREL needs (as root; apt-get).
+#
+#   scripts/install-deps.sh          what building and running the programs need
+#   scripts/install-deps.sh --test   that, and what the tests, benchmarks,
+#                                    fuzzing and the pictures of docs/ need
+#
 # Idempotent: when every package is there it only checks and returns.
 set -euo pipefail
 
-packages=(
+# Building kestrel, kestrel-rec and kestrel-pages, and running them: NCAR
+# Graphics (static libraries, whose GKS drivers reference X11 and cairo, and
+# the fonts and colour tables it reads at run time), the netCDF and ecCodes
+# libraries of the converters, libqpdf for PDF pages; med lists the frames
+# of a metafile for scripts/examples.sh.
+program_packages=(
   build-essential cmake g++ gfortran
-  libncarg-dev libncarg-bin
+  libncarg-dev libncarg-bin libncarg-data
   libcairo2-dev libx11-dev libxext-dev libfontconfig-dev libfreetype-dev
   libpng-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
-  ghostscript
-  libnetcdf-dev netcdf-bin libeccodes-dev libeccodes-tools libncarg-data
-  python3-matplotlib time  # bench/: the matplotlib comparison, peak memory
-  clang libclang-rt-14-dev
-  mandoc groff
-  libqpdf-dev qpdf poppler-utils libxml2-utils parallel
+  libnetcdf-dev libeccodes-dev libqpdf-dev
 )
+
+# The tests and the tools that check output the way its readers do.
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  ghostscript qpdf poppler-utils libxml2-utils  # PostScript, PDF, SVG readers
+  netcdf-bin libeccodes-tools                    # the converters' test files
+  mandoc groff                                   # the manual pages' lint
+  clang libclang-rt-14-dev                       # libFuzzer for the record reader
+  python3 python3-matplotlib time parallel       # fuzzing, bench/, pictures
+)
+
+case ${1:-} in
+  "") packages=("${program_packages[@]}") ;;
+  --test) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

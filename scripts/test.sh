@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Install what is missing, build, and run every test.
+# Install what is missing, build everything (the programs, the tests, the
+# benchmarks, the sanitized unit tests and the fuzz targets) and run every
+# test. The build is the one scripts/examples.sh makes, in the same folder
+# with the same flags, with the test targets added: whatever the first
+# command built is not built again. CI (.ci/run) runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-# Warnings are errors here, as in CI.
-bash scripts/build.sh -DKESTREL_WERROR=ON
+bash scripts/install-deps.sh --test
+bash scripts/build.sh --tests
 build=${KESTREL_BUILD_DIR:-build}
 cd "$build"
 # The run on a store-sized section (label "large", minutes) is left to
