@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "contour/conls.h"
-#include "driver/active_run.h"
-#include "driver/area_map_retry.h"
+#include "driver/band_fill.h"
 #include "driver/cards_levels.h"
 #include "driver/cards_shading.h"
 #include "driver/contdf.h"
@@ -44,14 +43,8 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
 
   // The bands: the fill levels are those contdf installs from fillcb.
   w.size_for(s.nt, s.lx);
-  ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   contdf(run.pppp, fillcb);
-  ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
-                w.IWRK.size());
-  band_edges_into_map(w, s);
-  ncarg::gslwsc(1.f);
-  ncarg::arscam(w.kst_area.data(), w.XWRK.data(), w.YWRK.data(), w.XWRK.size(), w.IAREA.data(),
-                w.IGRP.data(), kLids, &pattern_of_active_run);
+  fill_bands(w, s);
 
   ncarg::cpseti("LBC", 0);  // label boxes in the background colour
   if (kinds.lpatrn) {
@@ -73,21 +66,6 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
   mask_of_label_boxes(w, s);
   ncarg::cpcldm_cpdrpl(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
   ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
-}
-
-void band_edges_into_map(WorkArrays& w, const Section& s) {
-  // ARSCAM's own work (the lines it joins holes with, the points it adds)
-  // takes room beyond the edges: kept free here, where a retry draws
-  // nothing twice.
-  constexpr double kScanRoom = 1.0;
-  until_the_map_holds(
-      w.kst_area,
-      [&] {
-        ncarg::cpclam(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
-        if (ncarg::nerro() == 0) ncarg::arpram(w.kst_area.data());
-      },
-      kScanRoom);
-  w.size_scan_arrays();
 }
 
 }  // namespace kestrel

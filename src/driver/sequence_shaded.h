@@ -12,10 +12,6 @@ namespace kestrel {
 // over the fill, masked by the label boxes.
 void shaded_sequence(Run& run, const Section& s, int aspflg);
 
-// The band edges (CPCLAM) into the area map, preprocessed, with room left
-// for ARSCAM; XWRK and YWRK sized for the largest area.
-void band_edges_into_map(WorkArrays& w, const Section& s);
-
 // LCOLOR and LPATRN over IPAT(1..NPATS): only codes 100-199 count as
 // colours here; 350-419 count as patterns.
 struct BandKinds {

@@ -44,11 +44,12 @@ int larger_area_map(int lama) {
   return clamp_int(2LL * lama, lama);
 }
 
-void WorkArrays::size_scan_arrays() {
+void WorkArrays::size_scan_arrays(WorkArray<int>& map) {
   // IAM(5): the last word used at the start of the map, where AREAS keeps
   // its points, ten words each.
-  const int points = kst_area.data()[4] / 10;
+  const int points = map.data()[4] / 10;
   const int mcs = std::max(kLxyw, points + 100);
+  if (mcs <= XWRK.size()) return;
   XWRK.resize(mcs);
   YWRK.resize(mcs);
 }

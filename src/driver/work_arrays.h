@@ -63,12 +63,15 @@ struct WorkArrays {
   std::array<int, kLids> IGRP{};
   // The area map of every plot that contours.
   WorkArray<int> kst_area{kLama};
+  // The small area map of one tile of a large shaded section, set up when
+  // the first tile is filled.
+  WorkArray<int> tile_area{0};
 
   // Resize RWRK, IWRK and kst_area to work_sizes(nt, lx).
   void size_for(int nt, int lx);
-  // Size XWRK and YWRK for the largest area the map in kst_area can hand
-  // to ARSCAM: every point in the map on its boundary.
-  void size_scan_arrays();
+  // Make XWRK and YWRK large enough for the largest area `map` can hand
+  // to ARSCAM: every point in the map on its boundary. They only grow.
+  void size_scan_arrays(WorkArray<int>& map);
 };
 
 }  // namespace kestrel

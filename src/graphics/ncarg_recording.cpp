@@ -1,4 +1,5 @@
 // The recording implementation of the graphics binding (see recording.h).
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <deque>
@@ -27,6 +28,8 @@ struct State {
   float line_width = 1.0f;
   int gks_state = 3;  // what GQOPS answers: a workstation active
   std::deque<std::string> pending_errors;  // SETER messages still to come
+  std::vector<recording::ScanArea> scan_areas;  // what ARSCAM hands on
+  bool field_range = false;  // CPRECT sets ZMN and ZMX
 };
 
 State& state() {
@@ -127,6 +130,10 @@ void preset_gks_state(int s) { state().gks_state = s; }
 void preset_pending_error(std::string_view message) {
   state().pending_errors.emplace_back(message);
 }
+void preset_scan_areas(std::vector<ScanArea> areas) {
+  state().scan_areas = std::move(areas);
+}
+void simulate_field_range(bool on) { state().field_range = on; }
 
 }  // namespace recording
 
@@ -268,9 +275,23 @@ float cpgetr(std::string_view name) {
   record("CPGETR", name);
   return v;
 }
-void cprect(float*, int kzdt, int mzdt, int nzdt, float*, int lrwk, int*,
+void cprect(float* z, int kzdt, int mzdt, int nzdt, float*, int lrwk, int*,
             int liwk) {
   record("CPRECT", kzdt, mzdt, nzdt, lrwk, liwk);
+  if (!state().field_range || z == nullptr) return;
+  const auto spv = state().reals.find("CP:SPV");
+  float lo = 0.f, hi = 0.f;
+  bool any = false;
+  for (int j = 0; j < nzdt; ++j)
+    for (int i = 0; i < mzdt; ++i) {
+      const float v = z[static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(kzdt)];
+      if (spv != state().reals.end() && spv->second != 0.f && v == spv->second) continue;
+      lo = any ? std::min(lo, v) : v;
+      hi = any ? std::max(hi, v) : v;
+      any = true;
+    }
+  state().reals["CP:ZMN"] = lo;
+  state().reals["CP:ZMX"] = hi;
 }
 void cpclam(float*, float*, int*, int*) { record("CPCLAM"); }
 void cplbam(float*, float*, int*, int*) { record("CPLBAM"); }
@@ -315,8 +336,22 @@ void errof() {
   record("ERROF");
   if (!state().pending_errors.empty()) state().pending_errors.pop_front();
 }
-void arscam(int*, float*, float*, int mcs, int*, int*, int mai, AreaFill) {
+void arscam(int*, float*, float*, int mcs, int*, int*, int mai, AreaFill fill) {
   record("ARSCAM", mcs, mai);
+  for (recording::ScanArea a : state().scan_areas) {
+    std::vector<float> x(static_cast<size_t>(std::max(a.ncra, 1)), 0.f);
+    std::vector<float> y(x);
+    const float corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (size_t k = 0; k < x.size(); ++k) {
+      x[k] = corners[k % 5][0];
+      y[k] = corners[k % 5][1];
+    }
+    int ncra = a.ncra;
+    int nids = static_cast<int>(a.iarea.size());
+    a.iarea.push_back(0);  // keeps data() valid when empty
+    a.igrp.push_back(0);
+    fill(x.data(), y.data(), &ncra, a.iarea.data(), a.igrp.data(), &nids);
+  }
 }
 
 void sfseti(std::string_view name, int value) { record("SFSETI", name, value); }

@@ -42,6 +42,22 @@ void preset_gks_state(int state);
 // ERROF clears it; then the next queued one, if any.
 void preset_pending_error(std::string_view message);
 
+// One area as ARSCAM hands it to the fill callback: its vertex count and
+// its (identifier, group) pairs.
+struct ScanArea {
+  int ncra = 5;
+  std::vector<int> iarea;
+  std::vector<int> igrp;
+};
+// The areas every later ARSCAM hands to its callback, in order (none
+// unless preset). The vertices are those of a unit square.
+void preset_scan_areas(std::vector<ScanArea> areas);
+// When on, CPRECT sets ZMN and ZMX to the range of the field it is given
+// (its MZDT x NZDT values, the first dimension KZDT), leaving out the
+// special value "SPV", as the library does; off (the default), they keep
+// what was preset.
+void simulate_field_range(bool on);
+
 // The shortest text that reads back as the same float ("0.002", "1e+38").
 std::string real_text(float v);
 

@@ -250,8 +250,9 @@ TEST_P(Shaded, InOrderWithTheBandKinds) {
   const auto& calls = rec::calls();
 
   EXPECT_EQ(has_call(calls, kDfclrs), c.lcolor);
-  std::vector<std::string> order = {"ARINAM(2000000)",
-                                    kContdf,
+  // A small section's bands come from one map of the whole section.
+  std::vector<std::string> order = {kContdf,
+                                    "ARINAM(2000000)",
                                     "CPRECT(11,11,21,15000,7000)",
                                     "ENTSR(1)",
                                     "CPCLAM",

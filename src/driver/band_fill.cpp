@@ -1,0 +1,139 @@
+#include "driver/band_fill.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "driver/active_run.h"
+#include "driver/area_map_retry.h"
+#include "graphics/ncarg.h"
+
+namespace kestrel {
+namespace {
+
+// A tile's map: 20 words per grid point of the tile never overflowed on
+// noisy or many-wave fields; a map found full grows all the same.
+constexpr int kTileMapWords = 20 * (kTileCells + 2) * (kTileCells + 2);
+
+// CONPACK's user coordinates of the grid's first and last index along one
+// axis ("XC1"/"XCM" or "YC1"/"YCN"). Equal values mean 1 and the count.
+struct AxisCoordinates {
+  const char* first_name;
+  const char* last_name;
+  float first = 0.f;
+  float last = 0.f;
+
+  void fetch() {
+    first = ncarg::cpgetr(first_name);
+    last = ncarg::cpgetr(last_name);
+  }
+  void restore() const {
+    ncarg::cpsetr(first_name, first);
+    ncarg::cpsetr(last_name, last);
+  }
+  // The coordinate of index i of n, as CONPACK maps the whole grid.
+  float at(int i, int n) const {
+    const double lo = first == last ? 1.0 : first;
+    const double hi = first == last ? static_cast<double>(n) : last;
+    if (n <= 1) return static_cast<float>(lo);
+    return static_cast<float>(lo + (hi - lo) * (i - 1) / (n - 1));
+  }
+  // A tile's part of the axis: its first and last index mapped as in the
+  // whole grid, so that every tile lands where its points lie.
+  void set_for(const Span& span, int n) const {
+    ncarg::cpsetr(first_name, at(span.first, n));
+    ncarg::cpsetr(last_name, at(span.last, n));
+  }
+};
+
+void scan_map(WorkArrays& w, WorkArray<int>& map) {
+  ncarg::arscam(map.data(), w.XWRK.data(), w.YWRK.data(), w.XWRK.size(), w.IAREA.data(),
+                w.IGRP.data(), kLids, &pattern_of_active_run);
+}
+
+void fill_from_one_map(WorkArrays& w, const Section& s) {
+  ncarg::arinam(w.kst_area.data(), w.kst_area.size());
+  ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
+                w.IWRK.size());
+  band_edges_into_map(w, w.kst_area, s.f);
+  ncarg::gslwsc(1.f);
+  scan_map(w, w.kst_area);
+}
+
+// One tile: the sub-array from its first point, with the section's first
+// dimension, contoured into the tile's own map and scanned with the same
+// callback. The levels are those contdf fixed for the whole section;
+// `pattern` finds the band of a tile no edge crosses from the tile's range.
+void fill_tile(WorkArrays& w, const Section& s, const Span& x, const Span& y) {
+  float* first = s.f + static_cast<std::ptrdiff_t>(x.first - 1) +
+                 static_cast<std::ptrdiff_t>(y.first - 1) * s.nt;
+  ncarg::cprect(first, s.nt, x.last - x.first + 1, y.last - y.first + 1, w.RWRK.data(),
+                w.RWRK.size(), w.IWRK.data(), w.IWRK.size());
+  ncarg::arinam(w.tile_area.data(), w.tile_area.size());
+  band_edges_into_map(w, w.tile_area, first);
+  scan_map(w, w.tile_area);
+}
+
+void fill_by_tiles(WorkArrays& w, const Section& s) {
+  AxisCoordinates xc{"XC1 - X COORDINATE AT INDEX 1", "XCM - X COORDINATE AT INDEX M"};
+  AxisCoordinates yc{"YC1 - Y COORDINATE AT INDEX 1", "YCN - Y COORDINATE AT INDEX N"};
+  xc.fetch();
+  yc.fetch();
+  if (w.tile_area.size() < kTileMapWords) w.tile_area.resize(kTileMapWords);
+  ncarg::gslwsc(1.f);
+  const std::vector<Span> columns = tile_spans(s.nt, kTileCells);
+  const std::vector<Span> rows = tile_spans(s.lx, kTileCells);
+  for (const Span& y : rows) {
+    yc.set_for(y, s.lx);
+    for (const Span& x : columns) {
+      xc.set_for(x, s.nt);
+      fill_tile(w, s, x, y);
+    }
+  }
+  // The lines and labels are drawn from the whole section.
+  xc.restore();
+  yc.restore();
+  ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
+                w.IWRK.size());
+}
+
+}  // namespace
+
+std::vector<Span> tile_spans(int n, int cells) {
+  if (n <= 1 || cells < 1) return {Span{1, std::max(n, 1)}};
+  const int tiles = (n - 1 + cells - 1) / cells;
+  std::vector<Span> spans;
+  spans.reserve(static_cast<std::size_t>(tiles));
+  // Tile k takes cells ends[k] .. ends[k+1], evenly spread, and the one
+  // cell before them.
+  auto end = [&](int k) {
+    return 1 + static_cast<int>(static_cast<long long>(n - 1) * k / tiles);
+  };
+  for (int k = 0; k < tiles; ++k)
+    spans.push_back(Span{k == 0 ? 1 : end(k) - 1, end(k + 1)});
+  return spans;
+}
+
+void fill_bands(WorkArrays& w, const Section& s) {
+  const long long points = static_cast<long long>(s.nt) * s.lx;
+  if (points <= kOneMapPoints)
+    fill_from_one_map(w, s);
+  else
+    fill_by_tiles(w, s);
+}
+
+void band_edges_into_map(WorkArrays& w, WorkArray<int>& map, float* z) {
+  // ARSCAM's own work (the lines it joins holes with, the points it adds)
+  // takes room beyond the edges: kept free here, where a retry draws
+  // nothing twice.
+  constexpr double kScanRoom = 1.0;
+  until_the_map_holds(
+      map,
+      [&] {
+        ncarg::cpclam(z, w.RWRK.data(), w.IWRK.data(), map.data());
+        if (ncarg::nerro() == 0) ncarg::arpram(map.data());
+      },
+      kScanRoom);
+  w.size_scan_arrays(map);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,44 @@
+// The bands of a shaded plot filled through `pattern`: from one area map of
+// the whole section when the section is small, tile by tile when it is
+// large. One map holding every band edge of a large noisy section costs
+// AREAS time that grows with the square of the edges; tiles, each with a
+// small map of its own, keep the cost in step with the section.
+#pragma once
+
+#include <vector>
+
+#include "driver/plot.h"
+#include "driver/work_arrays.h"
+
+namespace kestrel {
+
+// Sections of up to this many points are filled from one area map: their
+// fills stay exactly as they have always been drawn.
+constexpr long long kOneMapPoints = 65536;
+// The cells of a tile along each side.
+constexpr int kTileCells = 64;
+
+// A run of grid points from `first` to `last` (1-based, inclusive).
+struct Span {
+  int first = 1;
+  int last = 1;
+  bool operator==(const Span&) const = default;
+};
+
+// Points 1..n cut into runs of about `cells` cells each. Neighbours
+// overlap by one cell, so that each seam lies inside a cell the next tile
+// fills again: no hairline shows where two tiles' fills meet.
+std::vector<Span> tile_spans(int n, int cells);
+
+// The bands filled: contdf has installed the fill levels; the work arrays
+// are sized for the section (size_for). On return the
+// whole section is CONPACK's field again (CPRECT), with its coordinates as
+// they were, and the line width scale is 1.
+void fill_bands(WorkArrays& w, const Section& s);
+
+// The band edges (CPCLAM) of the field `z` last given to CPRECT into the
+// area map `map` (set up by ARINAM), preprocessed, with room left for
+// ARSCAM; XWRK and YWRK at least large enough for the largest area.
+void band_edges_into_map(WorkArrays& w, WorkArray<int>& map, float* z);
+
+}  // namespace kestrel

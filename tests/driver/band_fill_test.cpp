@@ -1,0 +1,232 @@
+// The band fill of a shaded plot: small sections from one area map, large
+// ones tile by tile, each tile contoured from its own part of the section
+// where the whole grid puts it, and every tile's areas filled with the
+// band its values lie in.
+#include "driver/band_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/active_run.h"
+#include "driver/drawing_support.h"
+#include "driver/run.h"
+#include "graphics/recording.h"
+
+namespace kestrel {
+namespace {
+
+using testing_support::find_call;
+using testing_support::in_order;
+namespace rec = ncarg::recording;
+
+// The calls that begin with `prefix`, in order.
+std::vector<std::string> calls_of(std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const auto& c : rec::calls())
+    if (std::string_view(c).starts_with(prefix)) out.push_back(c);
+  return out;
+}
+
+std::string setr(const char* name, float v) {
+  return "CPSETR(\"" + std::string(name) + "\"," + rec::real_text(v) + ")";
+}
+
+constexpr const char* kXc1 = "XC1 - X COORDINATE AT INDEX 1";
+constexpr const char* kXcm = "XCM - X COORDINATE AT INDEX M";
+constexpr const char* kYc1 = "YC1 - Y COORDINATE AT INDEX 1";
+constexpr const char* kYcn = "YCN - Y COORDINATE AT INDEX N";
+
+TEST(TileSpans, CutPointsIntoOverlappingRuns) {
+  struct Case {
+    int n, cells;
+    std::vector<Span> spans;
+  };
+  const Case cases[] = {
+      {1, 64, {{1, 1}}},
+      {2, 64, {{1, 2}}},
+      {65, 64, {{1, 65}}},                // 64 cells: one tile
+      {66, 64, {{1, 33}, {32, 66}}},      // one cell more: two even tiles
+      {129, 64, {{1, 65}, {64, 129}}},
+      {301, 64, {{1, 61}, {60, 121}, {120, 181}, {180, 241}, {240, 301}}},
+      {4, 1, {{1, 2}, {1, 3}, {2, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << " points, " << c.cells << " cells");
+    EXPECT_EQ(tile_spans(c.n, c.cells), c.spans);
+  }
+}
+
+// Over many lengths: the runs start at 1, end at n, each begins one cell
+// before the last point of the one before, and none is longer than asked.
+TEST(TileSpans, CoverEveryCellWithOneCellOfOverlap) {
+  for (const int cells : {2, 7, 64}) {
+    for (int n = 2; n <= 700; ++n) {
+      const std::vector<Span> spans = tile_spans(n, cells);
+      ASSERT_FALSE(spans.empty());
+      EXPECT_EQ(spans.front().first, 1);
+      EXPECT_EQ(spans.back().last, n);
+      for (std::size_t k = 0; k < spans.size(); ++k) {
+        const int own_cells = spans[k].last - spans[k].first - (k > 0 ? 1 : 0);
+        EXPECT_GE(own_cells, 1) << n;
+        EXPECT_LE(own_cells, cells) << n;
+        if (k > 0) {
+          EXPECT_EQ(spans[k].first, spans[k - 1].last - 1) << n;
+        }
+      }
+    }
+  }
+}
+
+// A section of nt x lx points whose value is its column number j: each
+// tile's range is the columns it spans.
+class BandFill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rec::reset();
+    rec::simulate_field_range(true);
+    // Every ARSCAM hands on one area no band edge crosses: the band is
+    // found from the range of the field last given to CPRECT.
+    rec::preset_scan_areas({rec::ScanArea{5, {0, 0}, {3, 4}}});
+    run.fillcb.npats = 3;
+    run.fillcb.ipat[0] = 100;  // below 100: colour 2
+    run.fillcb.ipat[1] = 110;  // 100 to 200: colour 12
+    run.fillcb.ipat[2] = 120;  // above 200: colour 22
+    run.fillcb.clev[0] = 100.f;
+    run.fillcb.clev[1] = 200.f;
+  }
+
+  void fill(int nt, int lx) {
+    f.assign(static_cast<std::size_t>(nt) * static_cast<std::size_t>(lx), 0.f);
+    for (int i = 0; i < lx; ++i)
+      for (int j = 0; j < nt; ++j)
+        f[static_cast<std::size_t>(j) + static_cast<std::size_t>(i) * static_cast<std::size_t>(nt)] =
+            static_cast<float>(j + 1);
+    s = Section{f.data(), nt, lx};
+    run.work.size_for(nt, lx);
+    fill_bands(run.work, s);
+  }
+
+  kestrel::Run run;
+  const ActiveRun active{run};
+  std::vector<float> f;
+  Section s;
+};
+
+// 256 x 256 points, the most one map takes: the fill is drawn as it
+// always was, one map for the whole section.
+TEST_F(BandFill, SmallSectionFromOneMap) {
+  fill(256, 256);
+  const auto& calls = rec::calls();
+  EXPECT_TRUE(in_order(calls, {"ARINAM(", "CPRECT(256,256,256,", "ENTSR(1)", "CPCLAM", "ARPRAM",
+                               "RETSR(2)", "GSLWSC(1)", "ARSCAM("}));
+  EXPECT_EQ(calls_of("CPCLAM").size(), 1u);
+  EXPECT_EQ(calls_of("CPSETR").size(), 0u);  // the coordinates untouched
+  // The middle of 1..256 lies between 100 and 200.
+  EXPECT_EQ(calls_of("SFSGFA"), std::vector<std::string>{"SFSGFA(5,15,25,12)"});
+}
+
+// 301 x 241 points: 5 x 4 tiles, each its own CPRECT of the section's
+// part (first dimension 301), its own small map with the overflow check
+// around the edges and the scan, and then the whole section again for the
+// lines.
+TEST_F(BandFill, LargeSectionTileByTile) {
+  fill(301, 241);
+  const auto& calls = rec::calls();
+  const std::vector<Span> columns = tile_spans(301, kTileCells);
+  const std::vector<Span> rows = tile_spans(241, kTileCells);
+  ASSERT_EQ(columns.size(), 5u);
+  ASSERT_EQ(rows.size(), 4u);
+
+  std::vector<std::string> order = {R"(CPGETR("XC1)", R"(CPGETR("XCM)", R"(CPGETR("YC1)",
+                                    R"(CPGETR("YCN)", "GSLWSC(1)"};
+  std::vector<std::string> bands;
+  for (const Span& y : rows) {
+    order.push_back(setr(kYc1, static_cast<float>(y.first)));
+    order.push_back(setr(kYcn, static_cast<float>(y.last)));
+    for (const Span& x : columns) {
+      for (const std::string& c :
+           {setr(kXc1, static_cast<float>(x.first)), setr(kXcm, static_cast<float>(x.last)),
+            "CPRECT(301," + std::to_string(x.last - x.first + 1) + "," +
+                std::to_string(y.last - y.first + 1) + ",",
+            std::string("ARINAM(") + std::to_string(run.work.tile_area.size()) + ")",
+            std::string("ENTSR(1)"), std::string("CPCLAM"), std::string("ARPRAM"),
+            std::string("RETSR(2)"), std::string("ARSCAM(")})
+        order.push_back(c);
+      // Columns 1-61 and 60-121 lie below 100, 120-181 in 100-200, the
+      // rest above 200.
+      const float middle = 0.5f * static_cast<float>(x.first + x.last);
+      bands.push_back(middle < 100.f ? "SFSGFA(5,15,25,2)"
+                      : middle < 200.f ? "SFSGFA(5,15,25,12)"
+                                       : "SFSGFA(5,15,25,22)");
+    }
+  }
+  for (const std::string& c : {setr(kXc1, 0.f), setr(kXcm, 0.f), setr(kYc1, 0.f),
+                               setr(kYcn, 0.f), std::string("CPRECT(301,301,241,")})
+    order.push_back(c);
+  EXPECT_TRUE(in_order(calls, order));
+  EXPECT_EQ(calls_of("CPRECT").size(), 21u);
+  EXPECT_EQ(calls_of("CPCLAM").size(), 20u);
+  EXPECT_EQ(calls_of("GSLWSC").size(), 1u);
+  EXPECT_EQ(calls_of("SFSGFA"), bands);
+  EXPECT_EQ(calls.back().rfind("CPRECT(301,301,241,", 0), 0u) << calls.back();
+  // No tile is given the whole section's map.
+  EXPECT_EQ(find_call(calls, "ARINAM(" + std::to_string(run.work.kst_area.size()) + ")"), -1);
+}
+
+// Coordinates set for the whole grid (increasing or reversed) are shared
+// out over the tiles where their points lie, and put back afterwards.
+TEST_F(BandFill, TilesTakeTheirPartOfTheGridCoordinates) {
+  struct Case {
+    float xc1, xcm, yc1, ycn;
+  };
+  for (const Case c : {Case{0.f, 3000.f, -2400.f, 0.f}, Case{3000.f, 0.f, 0.f, -2400.f}}) {
+    SCOPED_TRACE(c.xc1);
+    rec::reset();
+    rec::simulate_field_range(true);
+    rec::preset_cp_real(kXc1, c.xc1);
+    rec::preset_cp_real(kXcm, c.xcm);
+    rec::preset_cp_real(kYc1, c.yc1);
+    rec::preset_cp_real(kYcn, c.ycn);
+    fill(301, 241);
+    // Columns 1..301 run 10 units apart, rows 1..241 also.
+    auto x_at = [&](int j) { return c.xc1 + (c.xcm - c.xc1) * static_cast<float>(j - 1) / 300.f; };
+    auto y_at = [&](int i) { return c.yc1 + (c.ycn - c.yc1) * static_cast<float>(i - 1) / 240.f; };
+    std::vector<std::string> xs, ys;
+    for (const Span& y : tile_spans(241, kTileCells)) {
+      ys.push_back(setr(kYc1, y_at(y.first)));
+      ys.push_back(setr(kYcn, y_at(y.last)));
+      for (const Span& x : tile_spans(301, kTileCells)) {
+        xs.push_back(setr(kXc1, x_at(x.first)));
+        xs.push_back(setr(kXcm, x_at(x.last)));
+      }
+    }
+    xs.push_back(setr(kXc1, c.xc1));
+    xs.push_back(setr(kXcm, c.xcm));
+    ys.push_back(setr(kYc1, c.yc1));
+    ys.push_back(setr(kYcn, c.ycn));
+    std::vector<std::string> set_x, set_y;
+    for (const auto& call : calls_of("CPSETR(\"X")) set_x.push_back(call);
+    for (const auto& call : calls_of("CPSETR(\"Y")) set_y.push_back(call);
+    EXPECT_EQ(set_x, xs);
+    EXPECT_EQ(set_y, ys);
+  }
+}
+
+// A tile whose map overflows: its map grows and the tile's edges go in
+// again; the later tiles keep the larger map.
+TEST_F(BandFill, TileMapGrowsWhenFull) {
+  rec::preset_pending_error("CPCLAM/AREDAM - AREA-MAP ARRAY OVERFLOW");
+  fill(301, 241);
+  const int grown = run.work.tile_area.size();
+  const auto arinams = calls_of("ARINAM(");
+  ASSERT_GE(arinams.size(), 21u);
+  EXPECT_EQ(arinams[0], "ARINAM(" + std::to_string(grown / 2) + ")");
+  EXPECT_EQ(arinams[1], "ARINAM(" + std::to_string(grown) + ")");
+  EXPECT_EQ(arinams.back(), "ARINAM(" + std::to_string(grown) + ")");
+  EXPECT_EQ(calls_of("ARSCAM").size(), 20u);
+}
+
+}  // namespace
+}  // namespace kestrel
