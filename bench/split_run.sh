@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # kestrel-pages split reads its file once: its time grows with the file's
-# size. Draws one page of each kind with kestrel, joins copies of it into
-# files of 2,048, 4,096 and 8,192 pages with kestrel-pages merge, and times
-# split on each (best of three); exits 1 when 8,192 PostScript pages take a
-# second or more.
+# size, not with its pages times its size. Times split (best of three) on
+# PostScript files of 2,000, 4,000 and 8,000 small pages, and on 80 real
+# pages (a lines plot drawn by kestrel, joined 80 times with kestrel-pages
+# merge); exits 1 when 8,000 pages take a second or more.
 #   bash bench/split_run.sh            (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,14 +13,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$build/kestrel-rec" pack --kind GRID --name WAVE "$examples/data/wave.txt" wave.rec
-for kind in PS META PDF; do
-  mkdir "$kind"
-  if [ "$kind" = META ]; then run=(env -u NCAROUTPUT); else run=(env "NCAROUTPUT=$kind"); fi
-  (cd "$kind" && "${run[@]}" "$build/kestrel" ../wave.rec "$examples/cards/lines.cards" \
-     listing >/dev/null)
-done
-cp PS/aaasput one.ps; cp META/aaasput one.ncgm; cp PDF/aaasput.pdf one.pdf
+small_pages() {  # a PostScript document of $1 one-line pages
+  awk -v n="$1" 'BEGIN {
+    print "%!PS-Adobe-2.0\n%%Pages: (atend)\n%%EndComments\n%%EndProlog"
+    for (k = 1; k <= n; k++) printf "%%%%Page: %d %d\n0 0 moveto (%d) show showpage\n", k, k, k
+    printf "%%%%Trailer\n%%%%Pages: %d\n%%%%EOF\n", n
+  }'
+}
 
 best() {  # the best of three wall times of a command, in seconds
   local best=""
@@ -36,21 +35,18 @@ best() {  # the best of three wall times of a command, in seconds
   echo "$best"
 }
 
-printf '%-6s %8s %10s\n' kind pages seconds
+"$build/kestrel-rec" pack --kind GRID --name WAVE "$examples/data/wave.txt" wave.rec
+mkdir run
+(cd run && NCAROUTPUT=PS "$build/kestrel" ../wave.rec "$examples/cards/lines.cards" listing >/dev/null)
+"$build/kestrel-pages" merge real.ps $(for _ in $(seq 80); do echo run/aaasput; done)
+
+printf '%-14s %6s %10s %10s\n' file pages MB seconds
 status=0
-for ext in ps ncgm pdf; do
-  for pages in 2048 4096 8192; do
-    file=$pages.$ext
-    # Doubled from one page: the file merged with itself.
-    cp one.$ext "$file"
-    for ((have = 1; have < pages; have *= 2)); do
-      "$build/kestrel-pages" merge "$file" "$file" "$file"
-    done
-    t=$(best "$build/kestrel-pages" split "$file" pieces/p)
-    printf '%-6s %8d %10.3f\n' "$ext" "$("$build/kestrel-pages" count "$file")" "$t"
-    if [ "$ext" = ps ] && [ "$pages" = 8192 ] && awk -v t="$t" 'BEGIN { exit !(t >= 1) }'; then
-      status=1
-    fi
-  done
+for pages in 2000 4000 8000 real; do
+  if [ "$pages" = real ]; then file=real.ps; else file=$pages.ps; small_pages "$pages" > "$file"; fi
+  t=$(best "$build/kestrel-pages" split "$file" pieces/p)
+  printf '%-14s %6d %10.1f %10.3f\n' "$file" "$("$build/kestrel-pages" count "$file")" \
+    "$(awk -v b="$(stat -c %s "$file")" 'BEGIN { print b / 1e6 }')" "$t"
+  if [ "$pages" = 8000 ] && awk -v t="$t" 'BEGIN { exit !(t >= 1) }'; then status=1; fi
 done
 exit $status

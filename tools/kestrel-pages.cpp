@@ -337,7 +337,7 @@ void extract(const std::string& file, int n, const std::string& name) {
   if (n > in.pages)
     fail(in.path, "has no page " + std::to_string(n) + " (it has " +
                       std::to_string(in.pages) + ")");
-  if (const std::string failure = fill_file(out.temp(), page_of(in, n));
+  if (const std::string failure = out.put(page_of(in, n));
       !failure.empty())
     fail(name, "cannot be written: " + failure);
   commit_checked(out, name, 1);

@@ -57,21 +57,23 @@ std::string through_links(const std::string& named, std::string& failure) {
 }
 
 mode_t usual_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
   return 0666 & ~mask;
 }
 
-// A new empty file from the mkstemp `pattern` with `mode`; "" and
-// `failure` set when none can be made.
-std::string make_temp(std::string pattern, mode_t mode, std::string& failure) {
-  const int fd = ::mkstemp(pattern.data());
+// A new empty file from the mkstemp `pattern` with `mode`, open on `fd`; ""
+// and `failure` set when none can be made.
+std::string make_temp(std::string pattern, mode_t mode, int& fd, std::string& failure) {
+  fd = ::mkstemp(pattern.data());
   if (fd < 0) {
     failure = std::string("no temporary file beside it: ") + std::strerror(errno);
     return {};
   }
   ::fchmod(fd, mode);
-  ::close(fd);
   return pattern;
 }
 
@@ -112,12 +114,11 @@ std::string copy_into(const std::string& temp, const std::string& named) {
   return failure;
 }
 
-bool sync_path(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
+void sync_directory(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
   ::close(fd);
-  return ok;
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ NamedOutput::NamedOutput(const std::string& named) : named_(named) {
     }
     const char* dir = std::getenv("TMPDIR");
     temp_ = make_temp(std::string(dir && *dir ? dir : "/tmp") + "/kestrel-out.XXXXXX",
-                      0600, failure_);
+                      0600, fd_, failure_);
     return;
   }
   file_ = through_links(named, failure_);
@@ -140,16 +141,28 @@ NamedOutput::NamedOutput(const std::string& named) : named_(named) {
                           ? st.st_mode & 07777
                           : usual_mode();
   temp_ = make_temp(directory_of(file_) + "/." + base_of(file_) + ".partial-XXXXXX",
-                    mode, failure_);
+                    mode, fd_, failure_);
   if (temp_.empty()) file_.clear();
 }
 
 NamedOutput::~NamedOutput() {
+  if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) std::remove(temp_.c_str());
+}
+
+std::string NamedOutput::put(const std::string& content) {
+  if (!failure_.empty()) return failure_;
+  return write_all(fd_, content.data(), content.size()) ? std::string() : std::strerror(errno);
 }
 
 std::string NamedOutput::commit(bool sync) {
   if (!failure_.empty()) return failure_;
+  const bool synced = !sync || ::fsync(fd_) == 0;
+  const int sync_error = errno;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!synced) return std::strerror(sync_error);
+  if (!closed) return std::strerror(errno);
   if (file_.empty()) {
     const std::string failure = copy_into(temp_, named_);
     if (failure.empty()) {
@@ -158,12 +171,11 @@ std::string NamedOutput::commit(bool sync) {
     }
     return failure;
   }
-  if (sync && !sync_path(temp_, O_RDONLY)) return std::strerror(errno);
   if (std::rename(temp_.c_str(), file_.c_str()) != 0) return std::strerror(errno);
   temp_.clear();
   // The rename itself on the disk; a file system that cannot sync a
   // directory has already made it visible.
-  if (sync) sync_path(directory_of(file_), O_RDONLY | O_DIRECTORY);
+  if (sync) sync_directory(directory_of(file_));
   return {};
 }
 
@@ -176,19 +188,11 @@ std::string write_named(const std::string& named,
   return out.commit(sync);
 }
 
-std::string fill_file(const std::string& path, const std::string& content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  bool ok = write_all(fd, content.data(), content.size());
-  int err = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  return ok ? std::string() : std::strerror(err != 0 ? err : EIO);
-}
-
 std::string write_named_text(const std::string& named, const std::string& content,
                              bool sync) {
-  return write_named(
-      named, [&](const std::string& temp) { return fill_file(temp, content); }, sync);
+  NamedOutput out(named);
+  if (std::string failure = out.put(content); !failure.empty()) return failure;
+  return out.commit(sync);
 }
 
 }  // namespace kestrel

@@ -28,6 +28,10 @@ class NamedOutput {
   // or a pipe.
   const std::string& file() const { return file_; }
 
+  // `content` as the whole of the temporary file, every write checked: ""
+  // or the failure.
+  std::string put(const std::string& content);
+
   // Puts the finished temporary file in place: flushed to the disk (with
   // `sync`) and renamed over the file, or copied into the device. "" or
   // what went wrong; the old file is then untouched.
@@ -35,6 +39,7 @@ class NamedOutput {
 
  private:
   std::string named_, file_, temp_, failure_;
+  int fd_ = -1;  // the temporary file, open from its making to the commit
 };
 
 // Fills a NamedOutput with `writer` (which returns "" or what went wrong)
@@ -42,10 +47,6 @@ class NamedOutput {
 std::string write_named(const std::string& named,
                         const std::function<std::string(const std::string&)>& writer,
                         bool sync = true);
-
-// `content` as the whole of the existing file at `path` (a temporary file
-// of a NamedOutput), every write checked: "" or the failure.
-std::string fill_file(const std::string& path, const std::string& content);
 
 // `content` as the whole of the output `named`: "" or the failure.
 std::string write_named_text(const std::string& named, const std::string& content,

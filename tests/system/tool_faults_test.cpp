@@ -144,10 +144,14 @@ TEST_P(PagesOutput, ArrivesWhereTheNameLeadsAndTheNameStays) {
   std::string command = c.command;
   command.replace(command.find("PAGES"), 5, kPages);
   EXPECT_EQ(run_command("timeout 60 bash -c '" + command + "'", out), 0) << out;
-  if (!c.file.empty()) EXPECT_EQ(pages(c.file), c.pages);
+  if (!c.file.empty()) {
+    EXPECT_EQ(pages(c.file), c.pages);
+  }
   c.check();
   EXPECT_EQ(leftovers("."), std::vector<std::string>{});
-  if (fs::exists("other")) EXPECT_EQ(leftovers("other"), std::vector<std::string>{});
+  if (fs::exists("other")) {
+    EXPECT_EQ(leftovers("other"), std::vector<std::string>{});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagesOutput, ::testing::ValuesIn(kOutputs),
