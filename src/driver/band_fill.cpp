@@ -73,7 +73,36 @@ void fill_tile(WorkArrays& w, const Section& s, const Span& x, const Span& y) {
   scan_map(w, w.tile_area);
 }
 
+// CONPACK gives the area outside the grid the identifier "AIA" of index
+// -1, 0 unless set, which the fill takes for the inside of a grid no band
+// edge crosses. Outside a tile lies the rest of the section: for the
+// length of the tiles it is given -1, which no band has, so that no tile
+// paints over the others.
+class OutsideTheTile {
+ public:
+  OutsideTheTile() {
+    pai_ = ncarg::cpgeti(kPai);
+    ncarg::cpseti(kPai, -1);
+    aia_ = ncarg::cpgeti(kAia);
+    ncarg::cpseti(kAia, -1);
+  }
+  ~OutsideTheTile() {
+    ncarg::cpseti(kPai, -1);
+    ncarg::cpseti(kAia, aia_);
+    ncarg::cpseti(kPai, pai_);
+  }
+  OutsideTheTile(const OutsideTheTile&) = delete;
+  OutsideTheTile& operator=(const OutsideTheTile&) = delete;
+
+ private:
+  static constexpr const char* kPai = "PAI - PARAMETER ARRAY INDEX";
+  static constexpr const char* kAia = "AIA - AREA IDENTIFIER ABOVE";
+  int pai_ = 0;
+  int aia_ = 0;
+};
+
 void fill_by_tiles(WorkArrays& w, const Section& s) {
+  const OutsideTheTile outside;
   AxisCoordinates xc{"XC1 - X COORDINATE AT INDEX 1", "XCM - X COORDINATE AT INDEX M"};
   AxisCoordinates yc{"YC1 - Y COORDINATE AT INDEX 1", "YCN - Y COORDINATE AT INDEX N"};
   xc.fetch();

@@ -139,8 +139,10 @@ TEST_F(BandFill, LargeSectionTileByTile) {
   ASSERT_EQ(columns.size(), 5u);
   ASSERT_EQ(rows.size(), 4u);
 
-  std::vector<std::string> order = {R"(CPGETR("XC1)", R"(CPGETR("XCM)", R"(CPGETR("YC1)",
-                                    R"(CPGETR("YCN)", "GSLWSC(1)"};
+  // Outside a tile's grid lies no band (-1), while the tiles are filled.
+  std::vector<std::string> order = {
+      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",-1))", R"(CPSETI("AIA - AREA IDENTIFIER ABOVE",-1))",
+      R"(CPGETR("XC1)", R"(CPGETR("XCM)", R"(CPGETR("YC1)", R"(CPGETR("YCN)", "GSLWSC(1)"};
   std::vector<std::string> bands;
   for (const Span& y : rows) {
     order.push_back(setr(kYc1, static_cast<float>(y.first)));
@@ -163,14 +165,16 @@ TEST_F(BandFill, LargeSectionTileByTile) {
     }
   }
   for (const std::string& c : {setr(kXc1, 0.f), setr(kXcm, 0.f), setr(kYc1, 0.f),
-                               setr(kYcn, 0.f), std::string("CPRECT(301,301,241,")})
+                               setr(kYcn, 0.f), std::string("CPRECT(301,301,241,"),
+                               std::string(R"(CPSETI("PAI - PARAMETER ARRAY INDEX",-1))"),
+                               std::string(R"(CPSETI("AIA - AREA IDENTIFIER ABOVE",0))")})
     order.push_back(c);
   EXPECT_TRUE(in_order(calls, order));
   EXPECT_EQ(calls_of("CPRECT").size(), 21u);
   EXPECT_EQ(calls_of("CPCLAM").size(), 20u);
   EXPECT_EQ(calls_of("GSLWSC").size(), 1u);
   EXPECT_EQ(calls_of("SFSGFA"), bands);
-  EXPECT_EQ(calls.back().rfind("CPRECT(301,301,241,", 0), 0u) << calls.back();
+  EXPECT_EQ(calls.back(), R"(CPSETI("PAI - PARAMETER ARRAY INDEX",0))");
   // No tile is given the whole section's map.
   EXPECT_EQ(find_call(calls, "ARINAM(" + std::to_string(run.work.kst_area.size()) + ")"), -1);
 }

@@ -163,5 +163,14 @@ TEST_F(LargeSection, AsLargeAsTheStoreTakesLinesAndBands) {
   run_and_check(deck, 2);
 }
 
+// A noisy section as large as the store takes, shaded: its bands are
+// filled tile by tile, and the run ends in minutes.
+TEST_F(LargeSection, AsLargeAsTheStoreTakesNoisyBands) {
+  if (std::getenv("KESTREL_LARGE_RUNS") == nullptr)
+    GTEST_SKIP() << "run by the CTest entry large_section_runs";
+  write_data(6000, 3000, true);
+  run_and_check(plot(2, 6000, 3000, "LARGEST, NOISY BANDS"), 1);
+}
+
 }  // namespace
 }  // namespace kestrel
