@@ -1,6 +1,11 @@
 // Writing a file whole or not at all: the content goes to a temporary file
-// beside the target, which takes the target's name only once it is complete.
+// beside the target, which takes the target's name only once it is complete
+// and on disk. Also the small file operations the merge builds on: a
+// symbolic link followed to the file it names, temporary files created
+// exclusively with the user's usual mode, a name taken only when free.
 #pragma once
+
+#include <sys/types.h>
 
 #include <functional>
 #include <string>
@@ -8,15 +13,51 @@
 namespace kestrel {
 
 // The writer fills the temporary file whose path it is given and returns
-// an empty text, or what went wrong. On success the temporary file replaces
-// `target` (or, with `no_replace`, takes its name only if that is free);
-// on any failure it is removed and `target` is untouched. Returns an empty
-// text or the failure.
+// an empty text, or what went wrong. On success the temporary file, synced,
+// replaces `target` (or, with `no_replace`, takes its name only if that is
+// free); on any failure it is removed and `target` is untouched. A target
+// that is a symbolic link is written through it: the temporary file goes
+// beside the file the link names and replaces that file, keeping its mode
+// and, where the process may, its owner; a new file gets 0666 less the
+// umask. Returns an empty text or the failure.
 std::string write_whole(const std::string& target,
                         const std::function<std::string(const std::string&)>& writer,
                         bool no_replace = false);
 
 // Writes `content` to the file at `path`; an empty text or the failure.
 std::string write_text(const std::string& path, const std::string& content);
+
+// The file that `name` stands for: the name itself, or, when it is a
+// symbolic link, the path the chain of links leads to (which need not
+// exist yet). Relative links are taken from the directory of the link.
+std::string linked_file(const std::string& name);
+
+// The mode a new output file gets: 0666 less the process's umask.
+mode_t output_file_mode();
+
+// Creates a new temporary file beside `target`, ".NAME.partial-XXXXXX",
+// exclusively (never through a link), with mode `mode`. Returns its
+// descriptor and sets `path`, or -1 with errno set.
+int create_temporary_beside(const std::string& target, mode_t mode,
+                            std::string& path);
+
+// Gives the complete file `from` the name `to` only if no file of that name
+// exists (a link of that name is not followed). False with errno set.
+bool take_free_name(const std::string& from, const std::string& to);
+
+// Syncs the directory that holds `path`, so that a rename or a removal in
+// it is on disk. False with errno set.
+bool sync_directory_of(const std::string& path);
+
+// Removes what a process that was killed left of its temporary files in
+// `directory`: the files ".NAME.partial-XXXXXX" whose NAME `of_target`
+// accepts, regular files of this user only. Returns the number removed.
+int remove_leftover_temporaries(
+    const std::string& directory,
+    const std::function<bool(const std::string& name)>& of_target);
+
+// The directory part of a path ("." for a bare name) and its last part.
+std::string directory_of(const std::string& path);
+std::string file_name_of(const std::string& path);
 
 }  // namespace kestrel

@@ -1,7 +1,11 @@
 #include "output/file_lock.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -17,6 +21,35 @@ LockOutcome lock_within(int fd, std::chrono::milliseconds wait) {
     if (errno != EWOULDBLOCK) return LockOutcome::Unsupported;
     if (Clock::now() >= deadline) return LockOutcome::Busy;
     std::this_thread::sleep_for(kRetry);
+  }
+}
+
+int lock_named_file(const std::string& path, std::chrono::milliseconds wait,
+                    LockOutcome& outcome, bool& created) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + wait;
+  created = false;
+  for (;;) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;  // another process made it
+      created = fd >= 0;
+    }
+    if (fd < 0) return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - Clock::now());
+    outcome = lock_within(fd, std::max(left, std::chrono::milliseconds{0}));
+    if (outcome == LockOutcome::Busy) {
+      ::close(fd);
+      return -1;
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+      return fd;
+    ::close(fd);  // replaced while we waited: lock the new file
+    created = false;
   }
 }
 

@@ -1,7 +1,13 @@
 // Finding frame files in the working directory.
 #include "output/frame_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -36,10 +42,29 @@ std::vector<std::string> run_frames(OutputKind kind) {
   return frames;
 }
 
-void remove_run_frames(OutputKind kind) {
-  if (!info(kind).one_file_per_frame) return;
-  std::error_code ec;
-  for (const std::string& name : run_frames(kind)) fs::remove(name, ec);
+std::string clear_run_files(OutputKind kind) {
+  std::vector<std::string> names{run_file(kind)};
+  if (info(kind).one_file_per_frame)
+    for (auto& [n, name] : numbered("gmeta", kind)) names.push_back(name);
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode)) {
+      if (::unlink(name.c_str()) == 0 || errno == ENOENT) continue;
+      return "'" + name + "', left by an earlier run, cannot be removed (" +
+             std::strerror(errno) + "): the run would merge it as its own";
+    }
+    // Opened for writing without truncation or waiting, as a test only.
+    const int fd = ::open(name.c_str(),
+                          O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+    } else if (errno != ENOENT) {
+      return "'" + name + "' cannot be written to (" + std::strerror(errno) +
+             "): the run's drawing would not reach it";
+    }
+  }
+  return {};
 }
 
 int last_accumulated_frame(OutputKind kind) {

@@ -13,9 +13,13 @@ namespace kestrel {
 // The run's frame files of `kind` in the working directory, in frame order.
 std::vector<std::string> run_frames(OutputKind kind);
 
-// Removes the frame files of `kind` an earlier run left, so that the
-// library's new ones are the only ones.
-void remove_run_frames(OutputKind kind);
+// Before the workstation opens: removes the run files of `kind` ("gmeta",
+// "gmeta.pdf", the frame files) that an earlier run left, so that whatever
+// the merge finds was drawn by this run. A link, a device or a pipe at such
+// a name is left as it stands when it can be written to (the library writes
+// through it). Returns why a name cannot serve the run (a file that cannot
+// be removed, a link that cannot be written through), or an empty text.
+std::string clear_run_files(OutputKind kind);
 
 // The highest frame number of the accumulated frame files of `kind` in the
 // working directory, 0 when there are none.

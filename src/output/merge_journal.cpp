@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "output/atomic_file.h"
+
 namespace kestrel {
 namespace {
 
@@ -87,15 +89,13 @@ bool read_all(int fd, std::string& out, off_t from, off_t to) {
   return true;
 }
 
-// The journal file's whole content; false when there is none.
-bool slurp(const char* path, std::string& out) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            read_all(fd, out, 0, st.st_size);
-  ::close(fd);
-  return ok;
+// The journal's bytes from an open descriptor; false when unreadable.
+bool read_whole(int fd, const struct stat& st, std::string& out) {
+  return read_all(fd, out, 0, st.st_size);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -110,16 +110,22 @@ bool journal_of(int fd, off_t resume, MergeJournal& j) {
   return read_all(fd, j.tail, resume, st.st_size);
 }
 
-bool save_journal(const char* path, const MergeJournal& j) {
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC |
-                                  O_NOFOLLOW, 0600);
+std::string journal_path(const std::string& file) { return file + ".journal"; }
+
+bool save_journal(const std::string& path, const MergeJournal& j) {
+  std::string temp;
+  const int fd = create_temporary_beside(path, output_file_mode(), temp);
   if (fd < 0) return false;
   const std::string bytes = encode(j);
   bool ok = write_all(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
-  const int e = errno;
+  int e = errno;
   ok = ::close(fd) == 0 && ok;
+  if (ok) {
+    ok = take_free_name(temp, path) && sync_directory_of(path);
+    e = errno;
+  }
   if (!ok) {
-    ::unlink(path);
+    ::unlink(temp.c_str());
     errno = e;
   }
   return ok;
@@ -130,25 +136,40 @@ bool restore_from(int fd, const MergeJournal& j) {
          ::ftruncate(fd, j.length) == 0 && ::fsync(fd) == 0;
 }
 
-bool drop_journal(const char* path) {
-  if (::truncate(path, 0) != 0 && errno != ENOENT) return false;
-  return ::unlink(path) == 0 || errno == ENOENT;
+bool drop_journal(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+  // The journal's removal is the moment the merge takes effect.
+  return sync_directory_of(path);
 }
 
-Recovery recover_unfinished(const char* path, int fd) {
-  std::string bytes;
-  if (!slurp(path, bytes)) {
-    if (::access(path, F_OK) != 0) return Recovery::Nothing;
-    return drop_journal(path) ? Recovery::Nothing : Recovery::Failed;
-  }
-  MergeJournal j;
+Recovery recover_unfinished(const std::string& path, int fd) {
+  const std::string name = file_name_of(path);
+  remove_leftover_temporaries(directory_of(path), [&](const std::string& n) {
+    return n == name;
+  });
+  struct stat at {};
+  if (::lstat(path.c_str(), &at) != 0)
+    return errno == ENOENT ? Recovery::Nothing : Recovery::Failed;
+  if (!S_ISREG(at.st_mode)) return Recovery::NotRegular;
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) return Recovery::Failed;
+  if (at.st_uid != ::geteuid() && at.st_uid != file.st_uid)
+    return Recovery::NotOurs;
+  const int jfd =
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (jfd < 0) return Recovery::Failed;
   struct stat st {};
-  if (decode(bytes, j) && ::fstat(fd, &st) == 0 && st.st_dev == j.device &&
-      st.st_ino == j.inode) {
-    if (!restore_from(fd, j)) return Recovery::Failed;
-    return drop_journal(path) ? Recovery::Restored : Recovery::Failed;
-  }
-  return drop_journal(path) ? Recovery::Nothing : Recovery::Failed;
+  std::string bytes;
+  const bool read = ::fstat(jfd, &st) == 0 && same_file(st, at) &&
+                    read_whole(jfd, st, bytes);
+  ::close(jfd);
+  if (!read) return Recovery::Failed;
+  MergeJournal j;
+  if (!decode(bytes, j)) return Recovery::Damaged;
+  if (j.device != file.st_dev || j.inode != file.st_ino)
+    return drop_journal(path) ? Recovery::Nothing : Recovery::Failed;
+  if (!restore_from(fd, j)) return Recovery::Failed;
+  return drop_journal(path) ? Recovery::Restored : Recovery::Failed;
 }
 
 }  // namespace kestrel

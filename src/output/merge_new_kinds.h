@@ -12,4 +12,9 @@ namespace kestrel {
 // reported on standard error; the accumulated output is then as it was.
 int merge_new_kind(OutputKind kind);
 
+// The frame kinds (PNG, SVG, EPS): the run's frames added to the working
+// directory's all together or not at all (merge_frames.cpp). The same
+// status and report as merge_new_kind.
+int merge_frames(OutputKind kind);
+
 }  // namespace kestrel

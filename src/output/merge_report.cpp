@@ -41,4 +41,21 @@ int cannot_restore(const char* name, const char* journal) {
   return kFailed;
 }
 
+int journal_damaged(const char* name, const char* journal) {
+  std::fprintf(stderr,
+               "'%s' is damaged: the merge it records cannot be undone, and "
+               "'%s' may hold part of it. Check '%s' (kestrel-pages count), "
+               "put back a copy if it is damaged, then remove '%s'\n",
+               journal, name, name, journal);
+  return kFailed;
+}
+int journal_not_ours(const char* name, const char* journal) {
+  std::fprintf(stderr,
+               "'%s' belongs to a user who neither runs this merge nor owns "
+               "'%s': it is not applied. Remove it if no merge of theirs was "
+               "cut short\n",
+               journal, name);
+  return kFailed;
+}
+
 }  // namespace kestrel::merge_report

@@ -14,5 +14,7 @@ int not_regular(const char* name);
 int incomplete(const char* name);
 int cannot_lock(const char* name, int seconds);
 int cannot_restore(const char* name, const char* journal);
+int journal_damaged(const char* name, const char* journal);
+int journal_not_ours(const char* name, const char* journal);
 
 }  // namespace kestrel::merge_report

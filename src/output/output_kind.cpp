@@ -1,8 +1,8 @@
 // The table of output kinds and the names of their files.
 #include "output/output_kind.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace kestrel {
 namespace {
@@ -19,6 +19,7 @@ constexpr OutputKindInfo kKinds[] = {
     {OutputKind::Eps, "EPS", 45, "EPS", "eps", true},
 };
 
+constexpr std::size_t kEnvLength = 20;  // ENVSTR
 constexpr int kFrameDigits = 6;  // "gmeta.000001.png", as the library names
 
 std::string_view without_trailing_blanks(std::string_view v) {
@@ -47,11 +48,17 @@ OutputKind drawn_kind(std::string_view envstr) {
   return OutputKind::Metafile;
 }
 
-OutputKind merged_kind(const char* ncaroutput) {
-  if (ncaroutput == nullptr) return OutputKind::Metafile;
-  if (std::strcmp(ncaroutput, "PS") == 0) return OutputKind::PostScript;
-  const OutputKind k = drawn_kind(ncaroutput);
-  return k == OutputKind::PostScript ? OutputKind::Metafile : k;
+std::string envstr_of(const char* value) {
+  std::string s(kEnvLength, ' ');
+  if (value != nullptr) {
+    const std::string_view v(value);
+    std::copy_n(v.begin(), std::min(v.size(), kEnvLength), s.begin());
+  }
+  return s;
+}
+
+OutputKind ncaroutput_kind(const char* ncaroutput) {
+  return drawn_kind(envstr_of(ncaroutput));
 }
 
 std::string run_file(OutputKind kind) { return with_extension("gmeta", kind); }

@@ -31,10 +31,15 @@ const OutputKindInfo& info(OutputKind kind);
 // included, is the metafile.
 OutputKind drawn_kind(std::string_view envstr);
 
-// The kind the merge joins for the value of NCAROUTPUT (nullptr: unset).
-// "PS" is compared exactly, as it always was, so "PS " merges as a
-// metafile; the new kinds are compared as pstart compares them.
-OutputKind merged_kind(const char* ncaroutput);
+// The value of NCAROUTPUT as the run keeps it: 20 characters, cut or
+// padded with blanks, all blanks when the variable is unset (nullptr).
+std::string envstr_of(const char* value);
+
+// The kind of a run for the value of NCAROUTPUT (nullptr: unset): the one
+// reading of the variable, by which the workstation draws and the merge
+// joins, so that the two always agree (a value of 21 or more characters
+// counts by its first 20, "PS " is PostScript for both).
+OutputKind ncaroutput_kind(const char* ncaroutput);
 
 // The run's output file for a kind drawn in one file: "gmeta" for the
 // metafile and PostScript, "gmeta.pdf", "gmeta.eps".

@@ -7,6 +7,11 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -26,6 +31,29 @@ std::unique_ptr<QPDF> open(const std::string& path) {
   if (pdf->anyWarnings())
     throw Failure{path, "is a damaged PDF (libqpdf had to repair it)"};
   return pdf;
+}
+
+// libqpdf's stdio writer does not check that its last buffer reached the
+// file (a full disk goes unnoticed): the stream is ours, flushed, checked
+// and synced here, and a short file is never taken for a whole one.
+void write_checked(QPDF& result, const std::string& out) {
+  std::FILE* f = std::fopen(out.c_str(), "wb");
+  if (f == nullptr)
+    throw Failure{out, std::string("cannot be written: ") + std::strerror(errno)};
+  std::string failure;
+  try {
+    QPDFWriter w(result, out.c_str(), f, false);
+    w.setDeterministicID(true);
+    w.write();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure.empty() && (std::fflush(f) != 0 || std::ferror(f) ||
+                          ::fsync(::fileno(f)) != 0))
+    failure = std::strerror(errno ? errno : EIO);
+  if (std::fclose(f) != 0 && failure.empty())
+    failure = std::strerror(errno ? errno : EIO);
+  if (!failure.empty()) throw Failure{out, "cannot be written: " + failure};
 }
 
 }  // namespace
@@ -51,13 +79,7 @@ void write_pages(const std::vector<std::string>& inputs, const std::string& out,
       if (only_page <= 0 || static_cast<int>(i) + 1 == only_page)
         pages.addPage(all[i], false);
   }
-  try {
-    QPDFWriter w(result, out.c_str());
-    w.setDeterministicID(true);
-    w.write();
-  } catch (const std::exception& e) {
-    throw Failure{out, std::string("cannot be written: ") + e.what()};
-  }
+  write_checked(result, out);
 }
 
 }  // namespace kestrel::pdf

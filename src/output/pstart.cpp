@@ -1,7 +1,7 @@
 // pstart: the graphics workstation of the run.
 #include "output/pstart.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 
@@ -13,7 +13,6 @@
 namespace kestrel {
 namespace {
 
-constexpr std::size_t kEnvLength = 20;
 constexpr int kWorkstation = 1;
 constexpr int kConnection = 48;  // also the SPPS metafile unit
 constexpr int kWorkstationActive = 3;  // GKS operating state WSAC
@@ -39,24 +38,18 @@ std::span<const PageCorner> corners(OutputKind kind) {
 
 }  // namespace
 
-std::string envstr_of(const char* value) {
-  std::string s(kEnvLength, ' ');
-  if (value != nullptr) {
-    std::string_view v(value);
-    std::copy_n(v.begin(), std::min(v.size(), kEnvLength), s.begin());
-  }
-  return s;
-}
-
 void pstart() {
   ncarg::setusv("MU", kConnection);
   ncarg::gopks(6, 0);
   // The name and the page settings apply to the workstation opened next.
   ncarg::ngsetc("ME", "gmeta");
-  const OutputKind kind = drawn_kind(envstr_of(std::getenv("NCAROUTPUT")));
+  const OutputKind kind = ncaroutput_kind(std::getenv("NCAROUTPUT"));
   for (const PageCorner& c : corners(kind)) ncarg::ngseti(c.name, c.value);
-  // Frame files of an earlier run would pass for this run's frames.
-  remove_run_frames(kind);
+  // The files of an earlier run would pass for this run's drawing.
+  if (const std::string why = clear_run_files(kind); !why.empty()) {
+    std::fprintf(stderr, "kestrel: %s\n", why.c_str());
+    throw RunEnd{kUnwritten};
+  }
   ncarg::gopwk(kWorkstation, kConnection, info(kind).workstation_type);
   ncarg::gacwk(kWorkstation);
   // The library reports a workstation it could not open (a "gmeta" that

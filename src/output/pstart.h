@@ -5,8 +5,7 @@
 // same) or "gmeta.eps".
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "output/output_kind.h"  // envstr_of
 
 namespace kestrel {
 
@@ -14,9 +13,5 @@ namespace kestrel {
 // A workstation that the library could not open aborts the run (RunEnd
 // with exit status 134).
 void pstart();
-
-// The value of NCAROUTPUT as the run keeps it: 20 characters, cut or
-// padded with blanks, all blanks when the variable is unset.
-std::string envstr_of(const char* value);
 
 }  // namespace kestrel

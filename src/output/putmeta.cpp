@@ -19,6 +19,7 @@
 
 #include "io/run_end.h"
 #include "output/accumulated_outputs.h"
+#include "output/atomic_file.h"
 #include "output/file_lock.h"
 #include "output/merge_journal.h"
 #include "output/merge_new_kinds.h"
@@ -35,7 +36,6 @@ namespace report = merge_report;
 
 constexpr const char* kNew = "gmeta";
 constexpr const char* kAccumulated = "aaasput";
-constexpr const char* kJournal = "aaasput.journal";
 constexpr int kOk = 0;
 
 // A descriptor closed when it goes out of scope.
@@ -104,19 +104,40 @@ std::unique_ptr<Splice> splice_of(OutputKind kind) {
                                         : metafile_splice();
 }
 
+// The journal of "aaasput": beside the file it names when it is a link, so
+// that every directory that shares the file finds it. Empty when "aaasput"
+// no longer names the open file `acc`.
+std::string journal_of_file(int acc) {
+  const std::string file = linked_file(kAccumulated);
+  struct stat named {}, open {};
+  if (::stat(file.c_str(), &named) != 0 || ::fstat(acc, &open) != 0 ||
+      named.st_dev != open.st_dev || named.st_ino != open.st_ino)
+    return {};
+  return journal_path(file);
+}
+
 // A merge that was cut short is undone first.
-int finish_earlier_merge(int acc) {
-  if (recover_unfinished(kJournal, acc) == Recovery::Failed)
-    return report::cannot_restore(kAccumulated, kJournal);
-  return kOk;
+int finish_earlier_merge(int acc, const std::string& journal) {
+  const char* j = journal.c_str();
+  switch (recover_unfinished(journal, acc)) {
+    case Recovery::Nothing:
+    case Recovery::Restored: return kOk;
+    case Recovery::Failed: return report::cannot_restore(kAccumulated, j);
+    case Recovery::Damaged: return report::journal_damaged(kAccumulated, j);
+    case Recovery::NotRegular: return report::not_regular(j);
+    case Recovery::NotOurs: return report::journal_not_ours(kAccumulated, j);
+  }
+  return report::kFailed;
 }
 
 // Writes the run's pages from `resume` on. After a failure the old bytes
 // go back at once; if even that fails, the journal stays for the next run.
-int write_pages(Splice& splice, std::FILE* gmeta, int acc, off_t resume) {
+int write_pages(Splice& splice, std::FILE* gmeta, int acc, off_t resume,
+                const std::string& journal_name) {
+  const char* jname = journal_name.c_str();
   MergeJournal journal;
   if (!journal_of(acc, resume, journal)) return report::cannot_read(kAccumulated);
-  if (!save_journal(kJournal, journal)) return report::cannot_write(kJournal);
+  if (!save_journal(jname, journal)) return report::cannot_write(jname);
   Stream out(acc, "r+b");
   if (out.get() == nullptr || fseeko(out.get(), resume, SEEK_SET) != 0)
     return report::cannot_position(kAccumulated);
@@ -125,19 +146,22 @@ int write_pages(Splice& splice, std::FILE* gmeta, int acc, off_t resume) {
   if (status == kOk && ::fsync(acc) != 0)
     status = report::cannot_write(kAccumulated);
   if (status != kOk) {
-    if (restore_from(acc, journal)) drop_journal(kJournal);
+    if (restore_from(acc, journal)) drop_journal(jname);
     return status;
   }
-  if (!drop_journal(kJournal)) {
-    // A journal left behind would undo this merge: undo it now instead.
-    if (restore_from(acc, journal)) drop_journal(kJournal);
-    return report::cannot_write(kJournal);
+  if (!drop_journal(jname)) {
+    // The journal left behind undoes this merge at the next one: undo it
+    // now, so that the file and the exit status agree.
+    restore_from(acc, journal);
+    return report::cannot_write(jname);
   }
   return kOk;
 }
 
 int merge_locked(OutputKind kind, std::FILE* gmeta, int acc) {
-  if (int s = finish_earlier_merge(acc); s != kOk) return s;
+  const std::string journal = journal_of_file(acc);
+  if (journal.empty()) return report::cannot_open(kAccumulated);
+  if (int s = finish_earlier_merge(acc, journal); s != kOk) return s;
   std::unique_ptr<Splice> splice = splice_of(kind);
   if (!splice->complete(gmeta)) {
     return std::ferror(gmeta) ? report::cannot_read(kNew)
@@ -150,7 +174,7 @@ int merge_locked(OutputKind kind, std::FILE* gmeta, int acc) {
     if (in.get() == nullptr) return report::cannot_read(kAccumulated);
     if (int s = splice->plan(in.get(), resume); s != kOk) return s;
   }
-  return write_pages(*splice, gmeta, acc, resume);
+  return write_pages(*splice, gmeta, acc, resume, journal);
 }
 
 // The joining of two open files, without journal or lock (kestrel-pages).
@@ -173,8 +197,8 @@ int merge_postscript(std::FILE* gmeta, std::FILE* acc) {
 }
 
 int merge_output(std::chrono::milliseconds lock_wait) {
-  // NCAROUTPUT "PS" is compared exactly: "PS " is a metafile here.
-  const OutputKind kind = merged_kind(std::getenv("NCAROUTPUT"));
+  // The kind the workstation drew, read the same way.
+  const OutputKind kind = ncaroutput_kind(std::getenv("NCAROUTPUT"));
   if (const std::string why = foreign_output(kind); !why.empty()) {
     std::fprintf(stderr, "kestrel: %s\n", why.c_str());
     return report::kFailed;

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,23 +126,6 @@ TEST_F(MetafileMerge, AccumulatedFileOfPartRecordLosesItsLast1440Bytes) {
   spit("gmeta", run);
   EXPECT_EQ(merge_output(), 0);
   EXPECT_EQ(slurp("aaasput"), old.substr(0, 560) + run.substr(kRecord));
-}
-
-// "PS " draws PostScript but merges as a metafile: splicing PostScript as
-// metafile records would corrupt "aaasput", so the merge refuses it.
-TEST_F(MetafileMerge, PostScriptFollowedByABlankIsRefusedNotSpliced) {
-  ScopedEnv ps_blank("NCAROUTPUT", "PS ");
-  const std::string old = "%!PS-Adobe-3.0\n" + std::string(2000, '%') + "\n";
-  const std::string run = "%!PS-Adobe-3.0\n" + std::string(3000, '#') + "\n";
-  spit("aaasput", old);
-  spit("gmeta", run);
-  std::string err;
-  EXPECT_EQ(merge_capturing(err), 255);
-  EXPECT_EQ(err,
-            "kestrel: 'gmeta' holds PostScript, but NCAROUTPUT asks for an "
-            "NCAR metafile: the run's pages are not merged\n");
-  EXPECT_EQ(slurp("aaasput"), old);
-  EXPECT_EQ(slurp("gmeta"), run);
 }
 
 // ---- Failures ---------------------------------------------------------------
@@ -284,9 +268,11 @@ TEST_F(MetafileMerge, ACutShortMergeIsUndoneByTheNext) {
   EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
 }
 
-// A journal cut short was written before "aaasput" was touched, and one
-// of another file does not belong here: both are dropped unapplied.
-TEST_F(MetafileMerge, PartialOrForeignJournalsAreDropped) {
+// A journal takes its name only once it is whole: one that fails its
+// checksum there was damaged afterwards, and the merge stops without
+// touching "aaasput", saying how to recover. A whole journal of another
+// file (one no longer there) is dropped and the merge goes on.
+TEST_F(MetafileMerge, ADamagedJournalStopsTheMergeAForeignOneIsDropped) {
   const std::string old = metafile('A', 3);
   spit("other", old);
   const int fd = ::open("other", O_RDWR);
@@ -296,14 +282,118 @@ TEST_F(MetafileMerge, PartialOrForeignJournalsAreDropped) {
   ::close(fd);
   ASSERT_TRUE(kestrel::save_journal("whole", j));
   const std::string whole = slurp("whole");
-  for (const std::string& journal : {whole.substr(0, whole.size() - 1), whole}) {
+  std::string flipped = whole;
+  flipped[whole.size() / 2] ^= 1;
+  for (const std::string& damaged :
+       {whole.substr(0, whole.size() - 1), flipped, std::string("KSTJ")}) {
     spit("aaasput", old);
-    spit("aaasput.journal", journal);
+    spit("aaasput.journal", damaged);
     spit("gmeta", metafile('a', 2));
-    ASSERT_EQ(merge_output(), 0);
-    EXPECT_EQ(slurp("aaasput"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
-    EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
+    std::string err;
+    EXPECT_EQ(merge_capturing(err), 255);
+    EXPECT_EQ(err.rfind("'aaasput.journal' is damaged: the merge it records "
+                        "cannot be undone, and 'aaasput' may hold part of it.",
+                        0),
+              0u)
+        << err;
+    EXPECT_NE(err.find("then remove 'aaasput.journal'"), std::string::npos);
+    EXPECT_EQ(slurp("aaasput"), old);
+    EXPECT_EQ(slurp("aaasput.journal"), damaged);
   }
+  spit("aaasput.journal", whole);
+  ASSERT_EQ(merge_output(), 0);
+  EXPECT_EQ(slurp("aaasput"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
+  EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
+}
+
+// Whoever can write the working directory may put a link, a directory or
+// a pipe at the journal's name: the merge refuses it without following it
+// (the file a link names is neither read, truncated nor removed), and
+// leaves what stands there. Leftover temporary files that are links stay
+// too.
+TEST_F(MetafileMerge, AJournalThatIsNotARegularFileIsRefusedNeverFollowed) {
+  const std::string old = metafile('A', 2);
+  spit("victim", "another user's file");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"link to a file", [] { std::filesystem::create_symlink("victim", "aaasput.journal"); }},
+      {"dangling link", [] { std::filesystem::create_symlink("created", "aaasput.journal"); }},
+      {"directory", [] { std::filesystem::create_directory("aaasput.journal"); }},
+      {"pipe", [] { ASSERT_EQ(::mkfifo("aaasput.journal", 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("aaasput.journal");
+    spit("aaasput", old);
+    spit("gmeta", metafile('a', 2));
+    c.make();
+    std::filesystem::create_symlink("victim", ".aaasput.journal.partial-AbCdEf");
+    std::string err;
+    EXPECT_EQ(merge_capturing(err), 255);
+    EXPECT_EQ(err, "'aaasput.journal' is not a regular file\n");
+    EXPECT_EQ(slurp("victim"), "another user's file");
+    EXPECT_FALSE(std::filesystem::exists("created"));
+    EXPECT_EQ(slurp("aaasput"), old);
+    EXPECT_TRUE(std::filesystem::is_symlink(".aaasput.journal.partial-AbCdEf"));
+    std::filesystem::remove(".aaasput.journal.partial-AbCdEf");
+  }
+}
+
+// A journal of a user who neither owns "aaasput" nor runs the merge could
+// write anything into it: it is refused.
+TEST_F(MetafileMerge, AJournalOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+  const std::string old = metafile('A', 3);
+  spit("aaasput", old);
+  const int fd = ::open("aaasput", O_RDWR);
+  kestrel::MergeJournal j;
+  ASSERT_TRUE(kestrel::journal_of(fd, 2 * kRecord, j));
+  ::close(fd);
+  j.tail = std::string(j.tail.size(), 'X');
+  ASSERT_TRUE(kestrel::save_journal("aaasput.journal", j));
+  ASSERT_EQ(::chown("aaasput.journal", 65534, 65534), 0);
+  spit("gmeta", metafile('a', 2));
+  std::string err;
+  EXPECT_EQ(merge_capturing(err), 255);
+  EXPECT_EQ(err.rfind("'aaasput.journal' belongs to a user who neither runs "
+                      "this merge nor owns 'aaasput'",
+                      0),
+            0u)
+      << err;
+  EXPECT_EQ(slurp("aaasput"), old);
+}
+
+// Directories that share "aaasput" through links share its journal, beside
+// the file the links name: a merge cut short in one is undone by the next
+// merge in the other.
+TEST_F(MetafileMerge, TheJournalLivesBesideTheLinkedFile) {
+  for (const char* d : {"store", "one", "two"}) std::filesystem::create_directory(d);
+  const std::string old = metafile('A', 3);
+  spit("store/pages", old);
+  for (const char* d : {"one", "two"})
+    std::filesystem::create_symlink("../store/pages", std::string(d) + "/aaasput");
+  {
+    const int fd = ::open("store/pages", O_RDWR);
+    ASSERT_GE(fd, 0);
+    kestrel::MergeJournal j;
+    ASSERT_TRUE(kestrel::journal_of(fd, 2 * kRecord, j));
+    ASSERT_TRUE(kestrel::save_journal("store/pages.journal", j));
+    ASSERT_EQ(::pwrite(fd, "partial page", 12, 2 * kRecord + 100), 12);
+    ::close(fd);
+  }
+  std::filesystem::current_path("two");
+  spit("gmeta", metafile('a', 2));
+  std::string err;
+  EXPECT_EQ(merge_capturing(err), 0) << err;
+  std::filesystem::current_path("..");
+  EXPECT_EQ(slurp("store/pages"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
+  for (const char* gone : {"store/pages.journal", "one/aaasput.journal",
+                           "two/aaasput.journal"})
+    EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+  EXPECT_TRUE(std::filesystem::is_symlink("two/aaasput"));
 }
 
 TEST_F(MetafileMerge, ALockedAaasputIsWaitedForThenRefused) {
@@ -383,6 +473,19 @@ TEST_F(PostScriptMerge, FirstRunNumbersPagesFromOneAndDropsTheTrailer) {
   spit("gmeta", document("ab"));
   EXPECT_EQ(merge_output(), 0);
   EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0) + final_lines(2));
+}
+
+// The merge reads NCAROUTPUT as the workstation does: "PS" followed by
+// blanks (or by 18 blanks and anything) drew PostScript, and is merged so.
+TEST_F(PostScriptMerge, PsFollowedByBlanksMergesAsPostScript) {
+  for (const char* value : {"PS ", "PS                  junk"}) {
+    SCOPED_TRACE(value);
+    ScopedEnv ps_blank("NCAROUTPUT", value);
+    std::filesystem::remove("aaasput");
+    spit("gmeta", document("ab"));
+    ASSERT_EQ(merge_output(), 0);
+    EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0) + final_lines(2));
+  }
 }
 
 TEST_F(PostScriptMerge, LaterRunsContinueThePageNumbers) {

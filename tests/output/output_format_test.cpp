@@ -23,28 +23,36 @@ using kestrel::testing::slurp;
 using kestrel::testing::spit;
 using kestrel::testing::TempDir;
 
-TEST(OutputKind, TheMergeComparesPsExactlyAndTheNewValuesAsDrawn) {
+// One reading of NCAROUTPUT for the workstation and the merge: the first
+// 20 characters, trailing blanks not counted, case-sensitive.
+TEST(OutputKind, NcaroutputIsReadByItsFirstTwentyCharacters) {
   struct Case {
     std::optional<std::string> value;
-    OutputKind drawn, merged;
+    OutputKind kind;
   };
+  const std::string blanks17(17, ' ');
   const Case cases[] = {
-      {std::nullopt, OutputKind::Metafile, OutputKind::Metafile},
-      {"PS", OutputKind::PostScript, OutputKind::PostScript},
-      {"PS ", OutputKind::PostScript, OutputKind::Metafile},
-      {"PDF", OutputKind::Pdf, OutputKind::Pdf},
-      {"PDF  ", OutputKind::Pdf, OutputKind::Pdf},
-      {"PNG", OutputKind::Png, OutputKind::Png},
-      {"SVG", OutputKind::Svg, OutputKind::Svg},
-      {"EPS", OutputKind::Eps, OutputKind::Eps},
-      {"pdf", OutputKind::Metafile, OutputKind::Metafile},
-      {" PNG", OutputKind::Metafile, OutputKind::Metafile},
+      {std::nullopt, OutputKind::Metafile},
+      {"", OutputKind::Metafile},
+      {"PS", OutputKind::PostScript},
+      {"PS ", OutputKind::PostScript},
+      {"PS" + std::string(18, ' ') + "junk", OutputKind::PostScript},
+      {"PDF", OutputKind::Pdf},
+      {"PDF  ", OutputKind::Pdf},
+      {"PDF" + blanks17 + "X", OutputKind::Pdf},
+      {"PDF" + blanks17.substr(1) + "X", OutputKind::Metafile},
+      {"PNG", OutputKind::Png},
+      {"SVG", OutputKind::Svg},
+      {"EPS", OutputKind::Eps},
+      {"pdf", OutputKind::Metafile},
+      {" PNG", OutputKind::Metafile},
+      {"PSX", OutputKind::Metafile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value.value_or("(unset)"));
     const char* v = c.value ? c.value->c_str() : nullptr;
-    EXPECT_EQ(drawn_kind(v ? v : ""), c.drawn);
-    EXPECT_EQ(merged_kind(v), c.merged);
+    EXPECT_EQ(ncaroutput_kind(v), c.kind);
+    EXPECT_EQ(drawn_kind(envstr_of(v)), c.kind);
   }
 }
 
@@ -218,7 +226,7 @@ TEST(FrameFiles, RunFramesComeInOrderAndAccumulateOnFromTheLast) {
   EXPECT_EQ(run_frames(OutputKind::Png),
             (std::vector<std::string>{"gmeta.000001.png", "gmeta.000002.png",
                                       "gmeta.000010.png"}));
-  remove_run_frames(OutputKind::Png);
+  EXPECT_EQ(clear_run_files(OutputKind::Png), "");
   EXPECT_TRUE(run_frames(OutputKind::Png).empty());
   spit("gmeta.png", "only");
   EXPECT_EQ(run_frames(OutputKind::Png), std::vector<std::string>{"gmeta.png"});

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,10 +16,14 @@
 #include "graphics/recording.h"
 #include "io/run_end.h"
 #include "output/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using kestrel::testing::ScopedEnv;
+using kestrel::testing::slurp;
+using kestrel::testing::spit;
+using kestrel::testing::TempDir;
 
 // The calls that open workstation type `type` without page settings.
 std::vector<std::string> plain_calls(int type) {
@@ -69,6 +77,7 @@ const Case kCases[] = {
 };
 
 TEST(Pstart, OpensTheWorkstationByNcaroutput) {
+  TempDir dir;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     ScopedEnv env("NCAROUTPUT", c.value);
@@ -84,6 +93,7 @@ TEST(Pstart, OpensTheWorkstationByNcaroutput) {
 // The run keeps 20 characters of NCAROUTPUT: what follows them does not
 // count, and an unset variable is all blanks.
 TEST(Pstart, KeepsTwentyCharactersOfTheValue) {
+  TempDir dir;
   EXPECT_EQ(kestrel::envstr_of("PS                  junk"),
             std::string("PS") + std::string(18, ' '));
   EXPECT_EQ(kestrel::envstr_of(nullptr), std::string(20, ' '));
@@ -97,6 +107,7 @@ TEST(Pstart, KeepsTwentyCharactersOfTheValue) {
 }
 
 TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {
+  TempDir dir;
   ScopedEnv env("NCAROUTPUT", std::nullopt);
   for (int state : {0, 1, 2}) {
     SCOPED_TRACE(state);
@@ -113,6 +124,59 @@ TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {
               "kestrel: the graphics workstation could not be opened on "
               "\"gmeta\"\n");
   }
+}
+
+// Every run draws into files of its own: what an earlier run left under
+// the run file names of the kind is removed before the workstation opens,
+// and a name that can neither be removed nor written ends the run with 255
+// before anything is drawn or merged.
+TEST(Pstart, FilesOfAnEarlierRunAreRemovedOrTheRunEnds) {
+  struct Case {
+    const char* value;
+    const char* name;
+    bool fifo;       // a pipe nobody reads (else a directory)
+  };
+  const Case refused[] = {{"PDF", "gmeta.pdf", false},
+                          {"PS", "gmeta", true},
+                          {nullptr, "gmeta", false},
+                          {"PNG", "gmeta.000002.png", true},
+                          {"SVG", "gmeta.svg", false}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedEnv env("NCAROUTPUT", c.value ? std::optional<std::string>(c.value)
+                                        : std::nullopt);
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo(c.name, 0600), 0);
+    else
+      std::filesystem::create_directory(c.name);
+    ncarg::recording::reset();
+    ::testing::internal::CaptureStderr();
+    try {
+      kestrel::pstart();
+      ADD_FAILURE() << "pstart returned";
+    } catch (const kestrel::RunEnd& end) {
+      EXPECT_EQ(end.exit_status, 255);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("kestrel: '" + std::string(c.name) + "' cannot be written to (", 0), 0u)
+        << err;
+    for (const std::string& call : ncarg::recording::calls())
+      EXPECT_NE(call.rfind("GOPWK", 0), 0u) << "the workstation was opened";
+  }
+
+  TempDir dir;
+  ScopedEnv env("NCAROUTPUT", "PNG");
+  for (const char* stale : {"gmeta.png", "gmeta.000001.png", "gmeta.000012.png"})
+    spit(stale, "stale");
+  spit("gmeta.pdf", "another kind's: kept");
+  ASSERT_EQ(::symlink("elsewhere/gmeta.000003.png", "gmeta.000003.png"), 0);
+  ncarg::recording::reset();
+  kestrel::pstart();
+  for (const char* stale : {"gmeta.png", "gmeta.000001.png", "gmeta.000012.png"})
+    EXPECT_FALSE(std::filesystem::exists(stale)) << stale;
+  EXPECT_EQ(slurp("gmeta.pdf"), "another kind's: kept");
+  EXPECT_TRUE(std::filesystem::is_symlink("gmeta.000003.png"));
 }
 
 }  // namespace
