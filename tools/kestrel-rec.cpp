@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "driver/command_line_help.h"
+#include "contour/special_value.h"
 #include "driver/deck_check.h"
 #include "ingest/command_line.h"
 #include "ingest/from_grib.h"
@@ -57,7 +58,7 @@ const char* const kUsage =
     "       kestrel-rec dump FILE [N]\n"
     "       kestrel-rec pack [--kind K] [--name N] [--level L] [--step S]\n"
     "                        [--khem H] [--npack P] TEXT OUT\n"
-    "       kestrel-rec cards DECK\n"
+    "       kestrel-rec cards DECK [DATA]\n"
     "       kestrel-rec --help | --version\n";
 
 const std::string kHelp = std::string(kUsage) + ingest::kFromNetcdfUsage +
@@ -75,8 +76,10 @@ const std::string kHelp = std::string(kUsage) + ingest::kFromNetcdfUsage +
     "    --kind K      record kind (GRID)      --name N    record name (blank)\n"
     "    --level L     level (0)               --step S    step of the first record (0)\n"
     "    --khem H      KHEM (0)                --npack P   packing density, -32..32 (2)\n"
-    "  cards DECK      every card of DECK, each field as KESTREL reads it, plot by\n"
-    "                  plot, with warnings about what usually goes wrong\n"
+    "  cards DECK [DATA]\n"
+    "                  every card of DECK, each field as KESTREL reads it, plot by\n"
+    "                  plot, with warnings about what usually goes wrong; with the\n"
+    "                  data file DATA, the scale SCALE 0 would choose\n"
     "  from-netcdf FILE VAR OUT, from-grib FILE OUT\n"
     "                  a netCDF variable or GRIB messages as a section of\n"
     "                  records, with card 2 for it (man kestrel-rec)\n"
@@ -286,6 +289,29 @@ void dump_record(Reader& r, int64_t n) {
   for (float v : g) std::printf("%.9g\n", static_cast<double>(v));
 }
 
+// The extremes of every value of every record, as a run stacks them.
+DeckData deck_data(const std::string& path) {
+  Reader r(path);
+  DeckData d;
+  d.name = path;
+  for (int64_t n = 1; n <= r.count; ++n) {
+    r.next(n);
+    for (float v : r.values(n)) {
+      if (!is_data(v)) continue;
+      if (d.points == 0 || v < d.amin) d.amin = v;
+      if (d.points == 0 || v > d.amax) d.amax = v;
+      ++d.points;
+    }
+  }
+  report_damage(r);
+  return d;
+}
+
+int check_cards(const std::string& deck, const std::string& data) {
+  const DeckData d = deck_data(data);
+  return check_deck_file(deck, &d);
+}
+
 int64_t parse_count(const std::string& text, const char* what) {
   char* end = nullptr;
   errno = 0;
@@ -441,6 +467,7 @@ int run(int argc, char** argv) {
                                    : std::nullopt);
   if (command == "pack") return pack(argc, argv);
   if (command == "cards" && argc == 3) return check_deck_file(argv[2]);
+  if (command == "cards" && argc == 4) return check_cards(argv[2], argv[3]);
   // The model file is read in a child process: a damaged file that crashes
   // the library ends the command with a message, not a crash of the tool.
   if (command == "from-netcdf")

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "contour/precon2.h"
 #include "driver/card_layouts.h"
 #include "driver/deck_check_fields.h"
 #include "io/status_table.h"
@@ -34,8 +35,8 @@ Names numbered(const std::string& name, int first, int count) {
 
 class Walk {
  public:
-  Walk(const std::vector<std::string>& lines, std::string_view name)
-      : lines_(lines), name_(name) {}
+  Walk(const std::vector<std::string>& lines, std::string_view name, const DeckData* data)
+      : lines_(lines), name_(name), data_(data) {}
 
   DeckCheck run() {
     try {
@@ -51,6 +52,7 @@ class Walk {
  private:
   const std::vector<std::string>& lines_;
   std::string name_;
+  const DeckData* data_;
   std::size_t next_ = 0;  // the next line, 0-based
   int nplot_ = 0;
   DeckCheck check_;
@@ -136,15 +138,58 @@ class Walk {
     const int kplot = static_cast<int>(value(c1, "KPLOT"));
     check_switches(line1, kplot, static_cast<int>(value(c1, "IANN")),
                    static_cast<int>(value(c1, "IHL")));
-    card("card 2", card_layouts::kCard2,
-         {{"XLABEL", 20}, {"XMIN", 1}, {"XMAX", 1}, {"YLABEL", 20}, {"YMIN", 1}, {"YMAX", 1}},
-         -2);
-    card("card 3", card_layouts::kCard3, {{"TITLE", 80}}, -3);
+    if (scale == 0 && data_ != nullptr) automatic_scale(line1);
+    const Card c2 = card("card 2", card_layouts::kCard2,
+                         {{"XLABEL", 20}, {"XMIN", 1}, {"XMAX", 1}, {"YLABEL", 20},
+                          {"YMIN", 1}, {"YMAX", 1}},
+                         -2);
+    colons(c2, next_ - 1);
+    const Card c3 = card("card 3", card_layouts::kCard3, {{"TITLE", 80}}, -3);
+    colons(c3, next_ - 1);
     const bool shaded = kplot == 2 || kplot == 3;
     if (shaded) shading_cards();
     const double nreq = finc < 0 ? std::trunc(-finc) : 0;
     if (kplot >= 0 && kplot <= 3 && nreq > 0) level_cards(nreq, shaded);
     return true;
+  }
+
+  // PLOTCHAR takes a colon as the start of a function code: the text after
+  // it is read as codes, and the title is drawn wrong or off the picture.
+  void colons(const Card& c, std::size_t line) {
+    for (const Field& f : c.fields) {
+      const std::size_t at = f.text.find(':');
+      if (f.op != Layout::Op::A || at == std::string::npos) continue;
+      warn(line, f.name + " holds a colon (column " +
+                     std::to_string(f.first + static_cast<int>(at)) +
+                     "): PLOTCHAR reads the text after it as function codes and draws "
+                     "the title wrong; write it without the colon (\"1200 UTC\")");
+    }
+  }
+
+  static std::string number(float v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%g", static_cast<double>(v));
+    return s;
+  }
+
+  // What SCALE 0 makes of the data: the factor and the limits a run chooses.
+  void automatic_scale(std::size_t line) {
+    if (data_->points == 0) {
+      warn(line, "SCALE 0, but " + data_->name + " holds no value that is not missing");
+      return;
+    }
+    const float f[2] = {data_->amin, data_->amax};
+    float flo = 0, fhi = 0, finc = 0, scale = 0;
+    precon2(flo, fhi, finc, scale, f, 2, 1, 10);
+    std::string w = "SCALE 0 multiplies the values of " + data_->name + " by " +
+                    number(scale) + " (" + number(data_->amin) + " to " +
+                    number(data_->amax) + " become " + number(data_->amin * scale) +
+                    " to " + number(data_->amax * scale) + "); the levels run from FLOW " +
+                    number(flo) + " to FHIGH " + number(fhi) + " every " + number(finc);
+    if (!(fhi > flo))
+      w += ": no contour line would be drawn; give SCALE " + number(scale) +
+           " with FLOW, FHIGH and FINC";
+    warn(line, w);
   }
 
   void check_switches(std::size_t line, int kplot, int iann, int ihl) {
@@ -260,11 +305,12 @@ class Walk {
 
 }  // namespace
 
-DeckCheck check_deck(const std::vector<std::string>& lines, std::string_view name) {
-  return Walk(lines, name).run();
+DeckCheck check_deck(const std::vector<std::string>& lines, std::string_view name,
+                     const DeckData* data) {
+  return Walk(lines, name, data).run();
 }
 
-int check_deck_file(const std::string& path) {
+int check_deck_file(const std::string& path, const DeckData* data) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "%s: cannot open the card deck\n", path.c_str());
@@ -272,7 +318,7 @@ int check_deck_file(const std::string& path) {
   }
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  const DeckCheck c = check_deck(lines, path);
+  const DeckCheck c = check_deck(lines, path, data);
   std::fputs(c.listing.c_str(), stdout);
   return c.exit_status();
 }

@@ -18,12 +18,21 @@ struct DeckCheck {
   int exit_status() const { return refused ? 2 : warnings > 0 ? 1 : 0; }
 };
 
+// The data file a deck is checked against: the extremes of its values, as
+// a run stacks every record into the section.
+struct DeckData {
+  std::string name;
+  long points = 0;  // values that are not missing
+  float amin = 0, amax = 0;
+};
+
 // `lines`: the deck's lines without their line ends; `name` names the deck
-// in messages.
-DeckCheck check_deck(const std::vector<std::string>& lines, std::string_view name);
+// in messages. With `data`, card 1's SCALE 0 is worked out on its values.
+DeckCheck check_deck(const std::vector<std::string>& lines, std::string_view name,
+                     const DeckData* data = nullptr);
 
 // Reads the file, prints the check on standard output and returns its exit
 // status (2 when the file cannot be read).
-int check_deck_file(const std::string& path);
+int check_deck_file(const std::string& path, const DeckData* data = nullptr);
 
 }  // namespace kestrel

@@ -15,6 +15,7 @@
 #include "driver/frame.h"
 #include "driver/plot.h"
 #include "driver/plot_kind.h"
+#include "driver/plot_notes.h"
 #include "driver/run.h"
 #include "driver/runwide_settings.h"
 #include "io/layout.h"
@@ -83,10 +84,14 @@ void begin_plot(int nplot) {
     begin_plot(++nplot);
     read_card2(c2);
     read_card3(c3);
+    const bool automatic = c1.scale == 0;
     const Section s = prepare_field(c1, run.blanck, run.icom, run.last_label);
+    if (automatic) say_note(scale_note(nplot, c1.scale));
     const int aspflg = setup_axes(c1, c2, c3, run.pppp, s);
     const float pt33 = take_pt33(s);
     draw_plot_kind(run, s, aspflg);
+    note_contour_lines(nplot, s, c1, automatic, run.arbi.nreq > 0, run.level_extremes.cmin,
+                       run.level_extremes.cmax);
     finish_frame(c1, run.pppp, run.level_extremes, run.last_label, pt33);
   }
 }

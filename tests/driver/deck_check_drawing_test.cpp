@@ -1,0 +1,75 @@
+// The deck checker's warnings about what a run would draw: a colon in a
+// title, and, given the data, the factor and levels SCALE 0 would choose.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/deck_check.h"
+#include "support/card_text.h"
+
+namespace kestrel {
+namespace {
+
+using testing::card;
+using Deck = std::vector<std::string>;
+
+std::string card1(const std::string& scale) {
+  return card({{1, "PSL"}, {11, scale}, {21, "   -50.000"}, {31, "    50.000"},
+               {41, "    10.000"}, {76, "0 0 0"}});
+}
+const std::string kCard2 = card({{3, "DAY"}, {41, "  HEIGHT (M)"}});
+
+Deck deck(const std::string& scale, const std::string& c2, const std::string& title) {
+  return {card1(scale), c2, title};
+}
+
+struct Case {
+  const char* what;
+  Deck deck;
+  std::optional<DeckData> data;
+  int exit_status;
+  std::vector<std::string> said;  // each in the listing
+  const char* not_said = nullptr;
+};
+
+TEST(DeckCheckDrawing, WarnsOfWhatTheDrawingWouldShow) {
+  const DeckData pascals{"psl.rec", 4, 95012.f, 104020.f};
+  const DeckData wind{"u.rec", 4, -0.25f, 0.5f};
+  const DeckData unit{"t.rec", 4, -40.f, 3000.f};
+  const DeckData missing{"gap.rec", 0, 0.f, 0.f};
+  const Case cases[] = {
+      {"colon in the title", deck("     1.000", kCard2, "SLP 12:00 UTC"), {}, 1,
+       {"line 3: TITLE holds a colon (column 7)"}},
+      {"colon in an axis title", deck("     1.000", card({{3, "TIME:UTC"}}), "T"), {}, 1,
+       {"line 2: XLABEL holds a colon (column 7)"}},
+      {"no colon, no data", deck("          ", kCard2, "SLP 12 UTC"), {}, 0, {}, "warning:"},
+      {"SCALE 0 on pascals: no level", deck("          ", kCard2, "SLP"), pascals, 1,
+       {"SCALE 0 multiplies the values of psl.rec by 0.01",
+        "from FLOW 1000 to FHIGH 1000",
+        "no contour line would be drawn; give SCALE 0.01 with FLOW, FHIGH and FINC"}},
+      {"SCALE 0 on small winds", deck("          ", kCard2, "U"), wind, 1,
+       {"by 10000 (-0.25 to 0.5 become -2500 to 5000)", "from FLOW -2400 to FHIGH 5000"},
+       "no contour line"},
+      {"SCALE 0 leaving the values", deck("          ", kCard2, "T"), unit, 1,
+       {"by 1 (-40 to 3000"}, "no contour line"},
+      {"SCALE 0 on missing values", deck("          ", kCard2, "T"), missing, 1,
+       {"SCALE 0, but gap.rec holds no value that is not missing"}},
+      {"SCALE given: data not needed", deck("     1.000", kCard2, "SLP"), pascals, 0, {},
+       "SCALE 0"},
+  };
+  for (const Case& k : cases) {
+    const DeckCheck c = check_deck(k.deck, "deck", k.data ? &*k.data : nullptr);
+    EXPECT_EQ(c.exit_status(), k.exit_status) << k.what << "\n" << c.listing;
+    for (const std::string& s : k.said)
+      EXPECT_NE(c.listing.find(s), std::string::npos) << k.what << ": " << s << "\n"
+                                                      << c.listing;
+    if (k.not_said) {
+      EXPECT_EQ(c.listing.find(k.not_said), std::string::npos) << k.what << "\n" << c.listing;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrel
