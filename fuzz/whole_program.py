@@ -428,7 +428,10 @@ def environment_run(program, rng, cards, data, ncaroutput, fault):
                     return "%s run: %s" % (attempt, problem)
             with open(victim, "rb") as f:
                 if f.read() != b"not the run's file\n":
-                    return "a file outside the folder was written through a link"
+                    links = sorted(n for n in os.listdir(work)
+                                   if os.path.islink(os.path.join(work, n)))
+                    return ("a file outside the folder was written through one of the "
+                            "links %s" % ", ".join(links))
         finally:
             if fault == "full":
                 subprocess.run(["umount", work])

@@ -1,13 +1,15 @@
 // The converters on input that breaks the reading libraries or the
-// section, and on outputs named through links or as devices: a damaged
-// netCDF file, a dimension too long to read, coordinates that are not
-// numbers, OUT a link or a device node.
+// section, and on outputs named through links or as devices: a file on
+// which the netCDF library crashes (a preloaded stand-in crashes on any
+// file named "crash.nc"), a dimension too long to read, coordinates that
+// are not numbers, OUT a link or a device node.
 #include <gtest/gtest.h>
 #include <netcdf.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -45,12 +47,16 @@ struct Refusal {
   std::string message;
 };
 
-// A netCDF-4 file with one byte changed, on which the netCDF and HDF5
-// libraries of Debian 12 crash (as ncdump does): ended with a message
-// naming the file, whatever the library does with it.
 const Refusal kRefusals[] = {
+    // A small netCDF-4 file with one byte changed, on which Debian 12's
+    // netCDF and HDF5 libraries crash (ncdump too); a library that refuses
+    // it cleanly must be named with the file just as well.
     {"a damaged file", "from-netcdf " KESTREL_SOURCE_DIR "/tests/ingest/data/damaged.nc W out.rec",
-     "damaged.nc: "},
+     "data/damaged.nc: "},
+    {"a file on which the library crashes",
+     "from-netcdf crash.nc W out.rec",
+     "kestrel-rec: crash.nc: the netCDF library crashed while reading it (Segmentation fault); "
+     "the file is damaged"},
     {"a dimension too long", "from-netcdf huge.nc W out.rec",
      "huge.nc: W: dimension big has 2147483647 values; at most 134217728 are read"},
     {"a latitude that is not a number", "from-netcdf nan.nc W out.rec",
@@ -65,9 +71,12 @@ TEST_P(ConverterRefusal, EndsWithAMessageNamingTheFile) {
   const Refusal& c = GetParam();
   TempDir dir;
   write_huge("huge.nc");
+  write_small("crash.nc", {-30, -10, 10}, {0, 90, 180});
   write_small("nan.nc", {-30, NAN, 10, 30}, {0, 90, 180});
   write_small("inf.nc", {-30, -10, 10}, {0, 90, INFINITY, 270});
+  ::setenv("LD_PRELOAD", KESTREL_CRASH_SHIM, 1);
   const ToolRun r = run_tool(c.args);
+  ::unsetenv("LD_PRELOAD");
   EXPECT_EQ(r.status, 1) << r.err;  // not a signal, not a bare exception
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;

@@ -262,7 +262,7 @@ TEST_F(ToolFaults, AGmetaPipeEndsThePostScriptRun) {
   ASSERT_EQ(::mkfifo("gmeta", 0600), 0);
   spit("cards", deck({"lines"}));
   std::string out;
-  EXPECT_EQ(run_command("NCAROUTPUT=PS timeout 60 " + kProgram + " wave.rec cards listing", out),
+  EXPECT_EQ(run_command("NCAROUTPUT=PS timeout 30 " + kProgram + " wave.rec cards listing", out),
             255)
       << out;
 }
