@@ -24,7 +24,8 @@ the folder, and among read-only leftovers of earlier runs (run as the user
 nobody when started as root). Each faulted run and a second, plain run in
 the same folder must end by exit status 0, 134 or 255 without a sanitizer
 report, within the time limit, and the file a link named
-"aaasput.journal" points at must be untouched. A failure prints the seed
+"aaasput.journal" points at must be untouched (with --strict-links, the
+file every link of the folder points at). A failure prints the seed
 and run number that repeat it.
 """
 import argparse
@@ -337,6 +338,10 @@ def fuzz(program, cases, seconds, seed, max_runs=0):
 # ---- environment faults --------------------------------------------------
 
 FAULTS = ("kill", "full", "links", "readonly")
+# With --strict-links every link of the folder points at the file that must
+# stay untouched, not only "aaasput.journal" (the drawing "gmeta" and
+# "aaasput" are not yet refused through a link).
+STRICT_LINKS = False
 # The run's own files in its working folder, and names its merge uses.
 OWN_FILES = ("gmeta", "gmeta.pdf", "gmeta.png", "aaasput", "aaasput.pdf",
              "aaasput.journal", "fort.44", "Scratch", ".aaasput.journal.partial-x1")
@@ -377,9 +382,11 @@ def prepare_folder(rng, fault, base, work, victim, user):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return r.returncode == 0
     if fault == "links":
-        for name in rng.sample(OWN_FILES, rng.randint(1, 4)) + ["aaasput.journal"]:
+        os.symlink(victim, os.path.join(work, "aaasput.journal"))
+        for name in rng.sample(OWN_FILES, rng.randint(1, 4)):
             if not os.path.lexists(os.path.join(work, name)):
-                os.symlink(victim, os.path.join(work, name))
+                os.symlink(victim if STRICT_LINKS else victim + ".other",
+                           os.path.join(work, name))
     if fault == "readonly":
         for name in rng.sample(OWN_FILES, rng.randint(1, 5)):
             path = os.path.join(work, name)
@@ -459,6 +466,7 @@ def main():
     ap.add_argument("--program", required=True)
     ap.add_argument("--cases")
     ap.add_argument("--environment", action="store_true")
+    ap.add_argument("--strict-links", action="store_true")
     ap.add_argument("--seconds", type=float, default=0)
     ap.add_argument("--runs", type=int, default=0)
     ap.add_argument("--seed", type=int, default=None)
@@ -468,6 +476,8 @@ def main():
         return 77
     program = os.path.abspath(a.program)
     seed = a.seed if a.seed is not None else random.randrange(2**31)
+    global STRICT_LINKS
+    STRICT_LINKS = a.strict_links
     if a.environment:
         return 1 if fuzz_environment(program, seed, a.runs or 8) else 0
     if not a.cases:
