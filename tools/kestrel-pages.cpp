@@ -36,7 +36,7 @@
 #include "output/pdf_pages.h"
 #include "output/postscript_pages.h"
 #include "output/putmeta.h"
-#include "pdf_split.h"
+#include "pages/pdf_split.h"
 
 namespace {
 
