@@ -19,6 +19,7 @@ struct OutputOptions {
   std::optional<std::string> card2_path;  // standard output when absent
   MissingRule missing;
   std::optional<std::size_t> regrid;
+  bool regrid_linear = false;            // --regrid-linear N: pressure too
   std::optional<std::string> deck_path;  // --deck: a whole starting deck
   bool shaded = false;                   // --shaded: the deck shades bands
 };

@@ -39,12 +39,17 @@ void settle_spacing(Section& s, const OutputOptions& o, std::vector<std::string>
       notices.push_back(uneven_warning(a, *u));
       continue;
     }
+    // --regrid-linear makes even a pressure axis even in pressure.
+    const bool in_log = a.is_pressure && !o.regrid_linear;
+    const bool pressure = a.is_pressure;
+    a.is_pressure = in_log;
     regrid(s, along_x, *o.regrid);
-    a.logarithmic = a.is_pressure;
+    a.is_pressure = pressure;
+    a.logarithmic = in_log;
     notices.push_back("the spacing of " + a.name + " is uneven: regridded to " +
                       std::to_string(*o.regrid) + " even values from " +
                       number_text(a.values.front()) + " to " + number_text(a.values.back()) +
-                      (a.is_pressure ? " in log-pressure" : ""));
+                      (in_log ? " in log-pressure" : ""));
   }
 }
 
