@@ -206,7 +206,7 @@ class Walk {
     warn(line, w);
   }
 
-  // A logarithmic axis needs numbers on both axes and both its ends above 0.
+  // A logarithmic axis needs both its ends above 0.
   void check_axes(std::size_t line, const AxisWords& words, const Card& c2) {
     const double xmin = value(c2, "XMIN"), xmax = value(c2, "XMAX");
     const double ymin = value(c2, "YMIN"), ymax = value(c2, "YMAX");
@@ -215,10 +215,8 @@ class Walk {
          {std::tuple{words.log_x, 'X', xmin, xmax}, std::tuple{words.log_y, 'Y', ymin, ymax}}) {
       if (!asked) continue;
       const std::string a(1, axis);
-      if (!numbers)
-        warn(line, "LOG " + a + " has no effect: an axis with equal ends makes both axes count "
-                   "records and points");
-      else if (!(lo > 0 && hi > 0))
+      // Equal ends (a template whose card 2 a converter fills) say nothing.
+      if (numbers && !(lo > 0 && hi > 0))
         warn(line, "LOG " + a + " with " + a + "MIN or " + a + "MAX not above 0: the axis is "
                    "drawn linear");
     }
