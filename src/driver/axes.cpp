@@ -2,6 +2,7 @@
 // ranges, and the mapping of the section's grid onto the curve window.
 #include "driver/axes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -13,6 +14,7 @@
 #include "driver/plot.h"
 #include "driver/shortn.h"
 #include "graphics/ncarg.h"
+#include "io/free_form.h"
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 
@@ -97,20 +99,67 @@ void axis_titles(Card2& c2) {
   echo_text(std::string_view(y.data(), static_cast<std::size_t>(nyl)));
 }
 
-// The axis extremes: card 2's ranges when both are valid, else the record
-// and point counts with the numeric labels switched off.
-void axis_ranges(const Card2& c2, const Section& s, std::array<float, 2>& x,
+// Card 2 gives an axis numbers when its two values differ; the first is
+// the left (bottom) end. AUTOGRAPH takes the lesser as its minimum and runs
+// the axis the other way by its order when the first is the greater.
+bool numbered(float first, float last) {
+  return std::isfinite(first) && std::isfinite(last) && first != last;
+}
+
+void axis_mapping(char axis, float first, float last, bool logarithmic) {
+  const std::string a(1, axis);
+  ncarg::agsetf(a + "/ORDER.", first > last ? 1.f : 0.f);
+  ncarg::agsetf(a + "/LOGARITHMIC.", logarithmic ? 1.f : 0.f);
+}
+
+// The numbers of a logarithmic axis are written in full ("1000"), not as
+// powers of ten; a linear axis after one gets AUTOGRAPH's own choice back.
+// Numbers switched off by a counting plot stay off.
+constexpr float kInFull = 3.f;      // the no-exponent form
+constexpr float kAutograph = 1e36f;  // "null 1": AUTOGRAPH chooses
+
+void number_form(const std::string& side, bool logarithmic) {
+  if (logarithmic) {
+    ncarg::agsetf(side + "/TYPE.", kInFull);
+    return;
+  }
+  std::array<float, 1> type{};
+  ncarg::aggetp(side + "/TYPE.", type);
+  if (type[0] == kInFull) ncarg::agsetf(side + "/TYPE.", kAutograph);
+}
+
+// A logarithmic axis needs both ends above zero; otherwise it is drawn
+// linear and the listing says why.
+bool logarithmic(bool asked, char axis, float first, float last) {
+  if (!asked) return false;
+  if (first > 0.f && last > 0.f) return true;
+  write_free(kListingUnit, {std::string("LOG ") + axis + " IGNORED: " + axis + "MIN AND " +
+                            axis + "MAX ARE NOT BOTH ABOVE 0, THE AXIS IS LINEAR"});
+  return false;
+}
+
+// The axis extremes: card 2's ranges when both axes have numbers, else the
+// record and point counts with the numeric labels switched off.
+void axis_ranges(const Card1& c1, const Card2& c2, const Section& s, std::array<float, 2>& x,
                  std::array<float, 2>& y) {
-  if (c2.xmin < c2.xmax && c2.ymin < c2.ymax) {
-    ncarg::agsetf("X/MINIMUM.", c2.xmin);
-    ncarg::agsetf("X/MAXIMUM.", c2.xmax);
-    ncarg::agsetf("Y/MINIMUM.", c2.ymin);
-    ncarg::agsetf("Y/MAXIMUM.", c2.ymax);
+  if (numbered(c2.xmin, c2.xmax) && numbered(c2.ymin, c2.ymax)) {
+    ncarg::agsetf("X/MINIMUM.", std::min(c2.xmin, c2.xmax));
+    ncarg::agsetf("X/MAXIMUM.", std::max(c2.xmin, c2.xmax));
+    ncarg::agsetf("Y/MINIMUM.", std::min(c2.ymin, c2.ymax));
+    ncarg::agsetf("Y/MAXIMUM.", std::max(c2.ymin, c2.ymax));
+    const bool log_x = logarithmic(c1.log_x, 'X', c2.xmin, c2.xmax);
+    const bool log_y = logarithmic(c1.log_y, 'Y', c2.ymin, c2.ymax);
+    axis_mapping('X', c2.xmin, c2.xmax, log_x);
+    axis_mapping('Y', c2.ymin, c2.ymax, log_y);
+    number_form("BOTTOM", log_x);
+    number_form("LEFT", log_y);
     x = {c2.xmin, c2.xmax};
     y = {c2.ymin, c2.ymax};
   } else {
     ncarg::agsetf("LEFT/TYPE.", 0.f);
     ncarg::agsetf("BOTTOM/TYPE.", 0.f);
+    axis_mapping('X', 1.f, 2.f, false);
+    axis_mapping('Y', 1.f, 2.f, false);
     x = {1.f, static_cast<float>(s.nt)};
     y = {1.f, static_cast<float>(s.lx)};
   }
@@ -125,12 +174,15 @@ int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section&
   axis_titles(c2);
 
   static std::array<float, 2> X, Y;
-  axis_ranges(c2, s, X, Y);
+  axis_ranges(c1, c2, s, X, Y);
   ncarg::agstup(X, 1, 2, 2, 1, Y, 1, 2, 2, 1);
 
   static std::array<float, 4> CW;
   ncarg::aggetp("SECONDARY/CURVE.", CW);
-  // The grid's columns 1..NT and rows 1..LX fill the curve window exactly.
+  // The grid's columns 1..NT and rows 1..LX fill the curve window exactly,
+  // linearly, whatever the axes: the axis numbers only annotate, so a
+  // reversed or logarithmic axis changes where AUTOGRAPH writes them, not
+  // where the grid lies.
   ncarg::set(CW[0], CW[1], CW[2], CW[3], 1.f, static_cast<float>(s.nt), 1.f,
              static_cast<float>(s.lx), 1);
   bfcrdf(0);

@@ -4,8 +4,10 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "contour/arbi.h"
+#include "driver/axis_words.h"
 #include "driver/card_layouts.h"
 #include "driver/cards_reading.h"
 #include "driver/plot.h"
@@ -87,7 +89,18 @@ bool read_card1(Card1& c1, Pppp& pppp, Arbi& arbi) {
                            into(c1.finc),   into(c1.aspect),  into(unused[0]),
                            into(unused[1]), into(unused[2]),  into(unused[3]),
                            into(c1.kplot),  into(c1.iann),    into(c1.ihl)};
-  if (!read_card(kCard1, targets)) return false;
+  std::string line;
+  if (!read_card_line(line)) return false;
+  // Axis words in columns 62-75 stand where numbers of no effect stood:
+  // they are taken off the line before the numeric fields are read.
+  const AxisWords words = read_axis_words(line);
+  if (words.kind == AxisWords::Kind::Bad)
+    refuse_card_columns(kAxisWordsFirst, kAxisWordsLast, axis_word_columns(line), words.why);
+  if (words.kind == AxisWords::Kind::Words) line = without_axis_words(line);
+  if (auto e = read_fields(kCard1, line, targets))
+    refuse_card_columns(e->first_column, e->last_column, e->field, "");
+  c1.log_x = words.log_x;
+  c1.log_y = words.log_y;
 
   derive_levels_request(c1, arbi);
   if (c1.kplot >= 0 && c1.kplot <= 3) c1.nozero = (c1.kplot == 1 || c1.kplot == 3);

@@ -11,6 +11,33 @@
 
 namespace kestrel {
 
+namespace {
+
+[[noreturn]] void card_read_error(const std::string& message) {
+  abort_run(with_hints("KESTREL: read error in the card deck: " + message,
+                       card_read_error_hints()));
+}
+
+}  // namespace
+
+bool read_card_line(std::string& line) {
+  const auto status = units::read_line(kCardUnit, line);
+  if (status == units::Status::End) return false;
+  if (status == units::Status::Error)
+    card_read_error(units::file_name(kCardUnit) + ", line " +
+                    std::to_string(units::line_number(kCardUnit) + 1) +
+                    ": cannot read the line");
+  return true;
+}
+
+void refuse_card_columns(int first_column, int last_column, const std::string& field,
+                         const std::string& why) {
+  card_read_error(units::file_name(kCardUnit) + ", line " +
+                  std::to_string(units::line_number(kCardUnit)) + ", columns " +
+                  std::to_string(first_column) + "-" + std::to_string(last_column) +
+                  ": cannot read '" + field + "'" + (why.empty() ? "" : " (" + why + ")"));
+}
+
 bool read_card(const Layout& layout, const Targets& targets) {
   const ReadOutcome r = read(kCardUnit, layout, targets);
   switch (r.status) {
@@ -21,8 +48,7 @@ bool read_card(const Layout& layout, const Targets& targets) {
     case ReadOutcome::Status::Error:
       break;
   }
-  abort_run(with_hints("KESTREL: read error in the card deck: " + r.message,
-                       card_read_error_hints()));
+  card_read_error(r.message);
 }
 
 void read_card_or_end(const Layout& layout, const Targets& targets,

@@ -1,6 +1,7 @@
 // Reading one card of the deck on unit 5 by its layout.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "io/layout.h"
@@ -11,6 +12,15 @@ namespace kestrel {
 // A field that cannot be read ends the run as a read error of the deck
 // (message naming file, line and columns on standard error, status 134).
 bool read_card(const Layout& layout, const Targets& targets);
+
+// The next line of the deck as it stands; false at the end of the deck. A
+// line that cannot be read ends the run as a read error of the deck.
+bool read_card_line(std::string& line);
+
+// Ends the run as a read error of the deck at the line last read, naming
+// its columns and text, with `why` after it when not empty.
+[[noreturn]] void refuse_card_columns(int first_column, int last_column,
+                                      const std::string& field, const std::string& why);
 
 // Read the next card; the end of the deck ends the run by
 // pxit("KESTREL", end_status).

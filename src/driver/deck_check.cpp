@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "contour/precon2.h"
+#include "driver/axis_words.h"
 #include "driver/card_layouts.h"
 #include "driver/deck_check_fields.h"
 #include "io/status_table.h"
@@ -85,16 +87,23 @@ class Walk {
 
   // The next line read as a card of `what`; the end of the deck ends the run
   // with `end_status` (0: a read error).
-  Card card(const char* what, std::string_view layout, const Names& names, int end_status) {
+  Card card(const char* what, std::string_view layout, const Names& names, int end_status,
+            AxisWords* words = nullptr) {
     if (at_end()) {
       const std::string where = "the deck ends where " + std::string(what) + " is read";
       if (end_status == 0) read_error(where);
       refuse(where, end_status);
     }
     const std::size_t line = next_++;
-    const std::string& text = lines_[line];
+    std::string text = lines_[line];
     out(" line " + std::to_string(line + 1) + ": " + what);
     for (const std::string& w : deck_check::line_warnings(text)) warn(line, w);
+    if (words) {  // card 1: axis words in place of the numbers of no effect
+      *words = read_axis_words(text);
+      if (words->kind == AxisWords::Kind::Bad)
+        read_error("line " + std::to_string(line + 1) + ", columns 62-75: " + words->why);
+      if (words->kind == AxisWords::Kind::Words) text = without_axis_words(text);
+    }
     Card c = deck_check::read_card_fields(layout, names, text);
     for (const Field& f : c.fields) {
       char cols[16];
@@ -126,12 +135,16 @@ class Walk {
       warn(next_, "blank lines at the end of the deck: a run reads them as card 1 of "
                   "one more plot");
     out("plot " + std::to_string(++nplot_));
+    AxisWords words;
     const Card c1 = card("card 1", card_layouts::kCard1,
                          {{"SCALE", 1}, {"FLO", 1}, {"FHI", 1}, {"FINC", 1},
                           {"ASPECT", 1}, {"(62-63)", 1}, {"(64-65)", 1}, {"(66-70)", 1},
                           {"(71-75)", 1}, {"KPLOT", 1}, {"IANN", 1}, {"IHL", 1}},
-                         0);
+                         0, &words);
     const std::size_t line1 = next_ - 1;
+    if (words.kind == AxisWords::Kind::Words)
+      out(std::string("    AXES       62-75   ") +
+          (words.log_x && words.log_y ? "LOG XY" : words.log_x ? "LOG X" : "LOG Y"));
     const double finc = value(c1, "FINC"), scale = value(c1, "SCALE");
     if (finc < 0 && scale == 0)
       refuse("line " + std::to_string(line1 + 1) + ": SCALE 0 with a negative FINC", -100);
@@ -144,6 +157,7 @@ class Walk {
                           {"YMIN", 1}, {"YMAX", 1}},
                          -2);
     colons(c2, next_ - 1);
+    check_axes(next_ - 1, words, c2);
     const Card c3 = card("card 3", card_layouts::kCard3, {{"TITLE", 80}}, -3);
     colons(c3, next_ - 1);
     const bool shaded = kplot == 2 || kplot == 3;
@@ -190,6 +204,22 @@ class Walk {
       w += ": no contour line would be drawn; give SCALE " + number(scale) +
            " with FLOW, FHIGH and FINC";
     warn(line, w);
+  }
+
+  // A logarithmic axis needs both its ends above 0.
+  void check_axes(std::size_t line, const AxisWords& words, const Card& c2) {
+    const double xmin = value(c2, "XMIN"), xmax = value(c2, "XMAX");
+    const double ymin = value(c2, "YMIN"), ymax = value(c2, "YMAX");
+    const bool numbers = xmin != xmax && ymin != ymax;
+    for (const auto& [asked, axis, lo, hi] :
+         {std::tuple{words.log_x, 'X', xmin, xmax}, std::tuple{words.log_y, 'Y', ymin, ymax}}) {
+      if (!asked) continue;
+      const std::string a(1, axis);
+      // Equal ends (a template whose card 2 a converter fills) say nothing.
+      if (numbers && !(lo > 0 && hi > 0))
+        warn(line, "LOG " + a + " with " + a + "MIN or " + a + "MAX not above 0: the axis is "
+                   "drawn linear");
+    }
   }
 
   void check_switches(std::size_t line, int kplot, int iann, int ihl) {

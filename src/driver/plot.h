@@ -21,6 +21,8 @@ struct Card1 {
   int iann = 0;
   int ihl = 0;  // folded once by 5, forced to -1 by a negative IANN
   bool nozero = false;  // KPLOT 1 and 3
+  // "LOG X", "LOG Y", "LOG XY" in columns 62-75: logarithmic axes.
+  bool log_x = false, log_y = false;
 };
 
 // Card 2 "(20A1,2E10.0,20A1,2E10.0)". Positions 21-23 of the axis titles

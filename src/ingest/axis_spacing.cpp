@@ -7,12 +7,14 @@
 
 namespace kestrel::ingest {
 
-std::optional<Unevenness> unevenness(const Axis& a) {
+std::optional<Unevenness> unevenness(const Axis& a, bool in_log) {
   const std::size_t n = a.values.size();
   if (n < 3) return std::nullopt;
-  Unevenness u{0, (a.values.back() - a.values.front()) / static_cast<double>(n - 1), 0};
+  if (in_log && !(a.values.front() > 0)) return Unevenness{0, 0, 0};
+  auto at = [&](std::size_t k) { return in_log ? std::log(a.values[k]) : a.values[k]; };
+  Unevenness u{0, (at(n - 1) - at(0)) / static_cast<double>(n - 1), 0};
   for (std::size_t k = 0; k + 1 < n; ++k) {
-    const double d = std::fabs(a.values[k + 1] - a.values[k] - u.even_step);
+    const double d = std::fabs(at(k + 1) - at(k) - u.even_step);
     if (d > u.departure) u.departure = d, u.where = k;
   }
   if (u.departure <= kUnevenFraction * std::fabs(u.even_step)) return std::nullopt;
@@ -24,8 +26,9 @@ std::string uneven_warning(const Axis& a, const Unevenness& u) {
   return "warning: the spacing of " + a.name + " is uneven: between " +
          number_text(a.values[u.where]) + " and " + number_text(a.values[u.where + 1]) +
          " it departs by " + number_text(u.departure) + units + " from the even step of " +
-         number_text(u.even_step) + units + "; the plot spaces them evenly (--regrid N " +
-         "interpolates to N even values)";
+         number_text(u.even_step) + units + "; the plot would space them evenly under " +
+         "linear numbers: add --regrid N to interpolate to N even values" +
+         (a.is_pressure ? " (in log-pressure)" : "");
 }
 
 namespace {

@@ -22,10 +22,11 @@ struct Unevenness {
   std::size_t where;  // index of the first coordinate of that spacing
 };
 
-// The unevenness of an increasing axis; nullopt when it is even.
-std::optional<Unevenness> unevenness(const Axis& a);
+// The unevenness of an increasing axis, in its values or (in_log) in their
+// logarithms; nullopt when it is even.
+std::optional<Unevenness> unevenness(const Axis& a, bool in_log = false);
 
-// The warning for an uneven axis.
+// The warning for an uneven axis, with what to add to the command line.
 std::string uneven_warning(const Axis& a, const Unevenness& u);
 
 // Interpolates the section along x (along_x) or y to n even values of that

@@ -18,6 +18,10 @@ std::vector<std::string> parse_command_line(
       places.push_back(a);
       continue;
     }
+    if (is_output_flag(a)) {
+      take_output_flag(a, out);
+      continue;
+    }
     if (i + 1 >= argc) throw IngestError("kestrel-rec: " + a + " needs a value", 2);
     const std::string v = argv[++i];
     if (!own(a, v) && !take_output_option(a, v, out))

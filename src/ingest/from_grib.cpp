@@ -13,7 +13,8 @@ namespace kestrel::ingest {
 const char* const kFromGribUsage =
     "       kestrel-rec from-grib [--where KEY=VALUE,...] [--order level|step]\n"
     "                        (--along lon=X|lat=Y|i=N|j=N | --mean lon)\n"
-    "                        [--missing fill=V|nearest] [--regrid N] [--card2 FILE]\n"
+    "                        [--missing fill=V|nearest] [--regrid[-linear] N]\n"
+    "                        [--card2 FILE] [--deck FILE [--shaded]]\n"
     "                        [--kind K] [--name N] [--level L] [--step S] [--npack P]\n"
     "                        FILE OUT\n";
 

@@ -10,8 +10,9 @@ namespace kestrel::ingest {
 
 const char* const kFromNetcdfUsage =
     "       kestrel-rec from-netcdf [--x DIM] [--y DIM] [--at DIM=INDEX|VALUE]...\n"
-    "                        [--mean DIM]... [--missing fill=V|nearest] [--regrid N]\n"
-    "                        [--card2 FILE] [--kind K] [--name N] [--level L]\n"
+    "                        [--mean DIM]... [--missing fill=V|nearest] [--regrid[-linear] N]\n"
+    "                        [--card2 FILE] [--deck FILE [--shaded]] [--kind K]\n"
+    "                        [--name N] [--level L]\n"
     "                        [--step S] [--npack P] FILE VAR OUT\n";
 
 namespace {

@@ -56,6 +56,28 @@ namespace {
 
 using Handle = std::unique_ptr<codes_handle, decltype(&codes_handle_delete)>;
 
+// ecCodes writes its own complaints on standard error, a screen of them for
+// a file it cannot decode; every refusal here says in one line what is
+// wrong, so they are kept quiet.
+void quiet_log(const codes_context*, int, const char*) {}
+
+// The keys grib_ls shows, with their values: what a message can be chosen
+// (--where) and ordered (--order) by.
+std::string ls_keys(codes_handle* h) {
+  std::string out;
+  codes_keys_iterator* it = codes_keys_iterator_new(h, CODES_KEYS_ITERATOR_SKIP_DUPLICATES, "ls");
+  if (!it) return out;
+  while (codes_keys_iterator_next(it)) {
+    const char* name = codes_keys_iterator_get_name(it);
+    char value[128] = {};
+    size_t len = sizeof value;
+    if (codes_get_string(h, name, value, &len) != CODES_SUCCESS) continue;
+    out += (out.empty() ? "" : ",") + std::string(name) + "=" + value;
+  }
+  codes_keys_iterator_delete(it);
+  return out;
+}
+
 std::string string_key(codes_handle* h, const char* key) {
   char value[256] = {};
   size_t len = sizeof value;
@@ -111,6 +133,7 @@ class MessageReader {
 
   GribSection read() {
     require_regular_file(r_.file);
+    codes_context_set_logging_proc(codes_context_get_default(), quiet_log);
     std::FILE* f = std::fopen(r_.file.c_str(), "rb");
     if (!f) throw IngestError(r_.file + ": cannot open: " + std::strerror(errno));
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(f, &std::fclose);
@@ -131,6 +154,12 @@ class MessageReader {
       if (lines.empty()) {
         out.short_name = string_key(h.get(), "shortName");
         out.level = long_key(h.get(), "level");
+        field_ = {out.short_name, string_key(h.get(), "name"), string_key(h.get(), "units"), {}};
+        if (r_.order != "level")
+          field_.cuts.push_back("AT " + string_key(h.get(), "level") + " " +
+                                short_units(string_key(h.get(), "typeOfLevel") == "isobaricInhPa"
+                                                ? "hPa"
+                                                : string_key(h.get(), "typeOfLevel")));
         order_axis_ = order_axis(h.get());
       }
       lines.push_back(line(h.get(), count));
@@ -140,6 +169,8 @@ class MessageReader {
       throw IngestError(r_.file + ": no message matches " + selection() + " (of " +
                         std::to_string(count) + " messages)");
     out.section = section(std::move(lines));
+    field_.cuts.push_back(cut_text());
+    out.section.field = field_;
     return out;
   }
 
@@ -147,6 +178,23 @@ class MessageReader {
   const GribRequest& r_;
   std::vector<std::string>& notices_;
   Axis order_axis_;
+  FieldText field_;
+  double taken_ = 0;  // the latitude or longitude of the line taken
+
+  std::string cut_text() const {
+    switch (r_.line.kind) {
+      case GribLine::Kind::Meridian: {
+        const double w = std::remainder(taken_, 360.0);
+        return "AT " + number_text(std::fabs(w)) + (w < 0 ? "W" : "E");
+      }
+      case GribLine::Kind::Parallel:
+        return "AT " + number_text(std::fabs(taken_)) + (taken_ < 0 ? "S" : "N");
+      case GribLine::Kind::ZonalMean: return "MEAN OVER LON";
+      case GribLine::Kind::Column: return "ALONG GRID COLUMN I=" + std::to_string(r_.line.index);
+      case GribLine::Kind::Row: return "ALONG GRID ROW J=" + std::to_string(r_.line.index);
+    }
+    return "";
+  }
 
   std::string selection() const {
     std::string s;
@@ -168,6 +216,7 @@ class MessageReader {
       a.long_name = type == "isobaricInhPa" || type == "isobaricInPa" ? "Pressure" : type;
       a.units = type == "isobaricInhPa" ? "hPa" : type == "isobaricInPa" ? "Pa" : "";
       a.is_pressure = !a.units.empty();
+      a.grows_down = a.is_pressure;
     } else if (r_.order == "step") {
       a.long_name = "forecast step";
       a.units = string_key(h, "stepUnits") == "1" ? "h" : string_key(h, "stepUnits");
@@ -182,7 +231,9 @@ class MessageReader {
                               string_key(h, "typeOfLevel") + " " + string_key(h, "level") + ")";
     double order = 0;
     if (codes_get_double(h, r_.order.c_str(), &order) != CODES_SUCCESS)
-      throw IngestError(where + ": has no key " + r_.order + " to order by");
+      throw IngestError(where + ": has no key " + r_.order + " to order by (its keys: " +
+                        ls_keys(h) + "; choose messages with --where, order them with --order " +
+                        (r_.order == "level" ? "step" : "level") + ")");
     const std::string grid_type = string_key(h, "gridType");
     const Grid g = grid(h, grid_type, where);
     std::vector<double> values = array_key(h, "values", where);
@@ -204,7 +255,7 @@ class MessageReader {
                         " has no meridians or parallels; take a grid column or row with "
                         "--along i=N or --along j=N");
     if (geographic) geographic_line(h, g, values, out, where);
-    else grid_line(g, values, out, where);
+    else grid_line(h, g, values, out, where);
     return out;
   }
 
@@ -214,8 +265,9 @@ class MessageReader {
                         " cannot be placed on a section (only regular grids, by row and column)");
     Grid g{long_key(h, "Ni", -1), long_key(h, "Nj", -1), long_key(h, "jPointsAreConsecutive") != 0};
     if (g.ni <= 0 || g.nj <= 0)
-      throw IngestError(where + ": grid type " + type +
-                        " is not a regular grid of rows and columns and cannot be placed on a section");
+      throw IngestError(where + ": grid type '" + type +
+                        "' is not a grid of rows and columns that ecCodes can lay out, and cannot "
+                        "be placed on a section (its keys: " + ls_keys(h) + ")");
     if (long_key(h, "alternativeRowScanning"))
       throw IngestError(where + ": rows scanned in alternate directions are not supported");
     return g;
@@ -240,6 +292,7 @@ class MessageReader {
       }
       note_once("--along lat=" + number_text(r_.line.coordinate) + ": taking the parallel at " +
                 number_text(lat_axis.values[best]));
+      taken_ = lat_axis.values[best];
       return;
     }
     out.along = lat_axis;
@@ -252,6 +305,7 @@ class MessageReader {
       for (long j = 0; j < g.nj; ++j) out.values.push_back(values[g.point(best, j)]);
       note_once("--along lon=" + number_text(r_.line.coordinate) + ": taking the meridian at " +
                 number_text(lons[g.point(best, 0)]));
+      taken_ = lons[g.point(best, 0)];
       return;
     }
     for (long j = 0; j < g.nj; ++j) {  // the zonal mean of the valid points
@@ -263,18 +317,33 @@ class MessageReader {
     }
   }
 
-  void grid_line(const Grid& g, const std::vector<double>& values, Line& out,
+  void grid_line(codes_handle* h, const Grid& g, const std::vector<double>& values, Line& out,
                  const std::string& where) {
     const bool column = r_.line.kind == GribLine::Kind::Column;
     const long limit = column ? g.ni : g.nj;
     if (r_.line.index >= limit)
       throw IngestError(where + ": the grid has " + std::to_string(limit) + (column ? " columns" : " rows") +
                         " (i from 0 to " + std::to_string(limit - 1) + ")");
-    out.along.name = column ? "j" : "i";
-    out.along.long_name = column ? "grid row j" : "grid column i";
+    // A projected grid (Lambert, polar stereographic) spaces its points
+    // evenly in metres: the line is measured in kilometres from its first
+    // point. Other grids are numbered by index.
+    double spacing = 0;
+    if (codes_get_double(h, column ? "DyInMetres" : "DxInMetres", &spacing) == CODES_SUCCESS &&
+        spacing > 0) {
+      out.along.name = "distance";
+      out.along.long_name = "distance";
+      out.along.units = "km";
+      spacing /= 1000.0;
+    } else {
+      out.along.name = column ? "j" : "i";
+      out.along.long_name = column ? "grid j" : "grid i";
+      out.along.is_index = true;
+      spacing = 1;
+      note_once("warning: the grid has no spacing in metres: the line is numbered by grid index");
+    }
     const long n = column ? g.nj : g.ni;
     for (long k = 0; k < n; ++k) {
-      out.along.values.push_back(static_cast<double>(k));
+      out.along.values.push_back(static_cast<double>(k) * spacing);
       out.values.push_back(values[column ? g.point(r_.line.index, k) : g.point(k, r_.line.index)]);
     }
   }
@@ -304,7 +373,22 @@ class MessageReader {
     if (s.nx() < 2)
       throw IngestError(r_.file + ": only one message matches " + selection() +
                         "; a section needs 2 or more");
+    // Levels go up the section: one record per point along the line, each
+    // the column of values over the levels. Steps stay across (time to the
+    // right).
+    if (r_.order == "level") s = transposed(s);
     return s;
+  }
+
+  static Section transposed(const Section& in) {
+    Section out;
+    out.x = in.y;
+    out.y = in.x;
+    out.field = in.field;
+    out.values.resize(in.values.size());
+    for (std::size_t i = 0; i < in.nx(); ++i)
+      for (std::size_t j = 0; j < in.ny(); ++j) out.values[j * in.nx() + i] = in.at(i, j);
+    return out;
   }
 };
 

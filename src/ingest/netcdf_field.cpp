@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "ingest/axis_text.h"
 #include "ingest/ingest_error.h"
@@ -56,6 +57,8 @@ class VariableReader {
     out.section.x = axis(*x_);
     out.section.y = axis(*y_);
     out.section.values = section_values();
+    out.section.field = {r_.variable, file_.text_attribute(var_, "long_name"),
+                         file_.text_attribute(var_, "units"), cuts()};
     out.marker = marker_;
     return out;
   }
@@ -110,12 +113,32 @@ class VariableReader {
            joined(dim_names()) + ")");
   }
 
+  // The coordinate variable of a dimension: the variable of its name or,
+  // failing that, the one 1-D numeric variable along it (lat(latitude)).
+  std::optional<int> coordinate_of(const Dim& d) const {
+    if (const auto c = file_.coordinate(d.id, d.name)) return c;
+    std::optional<int> found;
+    for (const std::string& name : file_.variable_names()) {
+      const auto v = file_.variable(name);
+      int ndims = 0, dim = -1;
+      nc_type type{};
+      if (!v || *v == var_ || nc_inq_varndims(file_.id(), *v, &ndims) != NC_NOERR || ndims != 1 ||
+          nc_inq_vardimid(file_.id(), *v, &dim) != NC_NOERR || dim != d.id ||
+          nc_inq_vartype(file_.id(), *v, &type) != NC_NOERR || type == NC_CHAR ||
+          type == NC_STRING)
+        continue;
+      if (found) return std::nullopt;  // two candidates: neither is sure
+      found = *v;
+    }
+    return found;
+  }
+
   std::vector<double> coordinates(const Dim& d) const {
     if (d.length > kMostValues)
       refuse("dimension " + d.name + " has " + std::to_string(d.length) +
              " values; at most " + std::to_string(kMostValues) + " are read");
     std::vector<double> v(d.length);
-    if (const auto c = file_.coordinate(d.id, d.name))
+    if (const auto c = coordinate_of(d))
       file_.check(nc_get_var_double(file_.id(), *c, v.data()), d.name);
     else
       for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<double>(k);
@@ -136,7 +159,7 @@ class VariableReader {
                std::to_string(d.length - 1));
       return static_cast<std::size_t>(v);
     }
-    if (!file_.coordinate(d.id, d.name))
+    if (!coordinate_of(d))
       refuse("--at " + d.name + "=" + spec + ": " + d.name +
              " has no coordinate variable; give an index");
     const std::vector<double> c = coordinates(d);
@@ -207,8 +230,9 @@ class VariableReader {
     Axis a;
     a.name = d.name;
     a.values = coordinates(d);
-    if (const auto c = file_.coordinate(d.id, d.name)) {
+    if (const auto c = coordinate_of(d)) {
       a.long_name = file_.text_attribute(*c, "long_name");
+      if (a.long_name.empty()) a.long_name = file_.text_attribute(*c, "standard_name");
       a.units = file_.text_attribute(*c, "units");
       const std::string standard = file_.text_attribute(*c, "standard_name");
       a.is_time = a.units.find(" since ") != std::string::npos || standard == "time" ||
@@ -216,10 +240,52 @@ class VariableReader {
       a.is_pressure = standard == "air_pressure" ||
                       std::find(std::begin(kPressureUnits), std::end(kPressureUnits), a.units) !=
                           std::end(kPressureUnits);
+      a.grows_down = a.is_pressure || lower(file_.text_attribute(*c, "positive")) == "down";
     } else {
       a.is_time = lower(d.name) == "time";
+      a.is_index = true;
+      notices_.push_back("warning: " + d.name + " has no coordinate variable: its axis is numbered "
+                         "by index, 0 to " + std::to_string(d.length - 1));
     }
     return a;
+  }
+
+  // How the other dimensions were cut, for the title of a starting deck.
+  std::vector<std::string> cuts() const {
+    std::vector<std::string> out;
+    for (const Dim& d : dims_) {
+      if (d.role == Dim::Role::Mean) out.push_back("MEAN OVER " + upper(d.name));
+      if (d.role != Dim::Role::At) continue;
+      const Axis a = quiet_axis(d);
+      out.push_back("AT " + place(a, a.values[d.index]));
+    }
+    return out;
+  }
+
+  Axis quiet_axis(const Dim& d) const {
+    Axis a;
+    a.name = d.name;
+    a.values = coordinates(d);
+    if (const auto c = coordinate_of(d)) a.units = file_.text_attribute(*c, "units");
+    else a.is_index = true;
+    return a;
+  }
+
+  // "51N", "10W", "500 HPA", "TIME 6 H", "LEV INDEX 3".
+  static std::string place(const Axis& a, double v) {
+    const std::string u = short_units(a.units);
+    if (a.is_index) return upper(a.name) + " INDEX " + number_text(v);
+    if (u == "DEG N") return number_text(std::fabs(v)) + (v < 0 ? "S" : "N");
+    if (u == "DEG E") {
+      const double w = std::remainder(v, 360.0);
+      return number_text(std::fabs(w)) + (w < 0 ? "W" : "E");
+    }
+    return upper(a.name) + " " + number_text(v) + (u.empty() ? "" : " " + u);
+  }
+
+  static std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
   }
 
   // The values that mark a missing point, and how to say so.

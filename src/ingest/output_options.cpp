@@ -30,10 +30,20 @@ bool take_output_option(const std::string& option, const std::string& value,
   else if (option == "--step") o.label.step = int32(), o.step_given = true;
   else if (option == "--npack") o.label.npack = static_cast<int32_t>(option_number(option, value, -32, 32));
   else if (option == "--card2") o.card2_path = value;
+  else if (option == "--deck") o.deck_path = value;
   else if (option == "--missing") o.missing = parse_missing_rule(value);
-  else if (option == "--regrid") o.regrid = static_cast<std::size_t>(option_number(option, value, 2, 100000));
+  else if (option == "--regrid" || option == "--regrid-linear") {
+    o.regrid = static_cast<std::size_t>(option_number(option, value, 2, 100000));
+    o.regrid_linear = option == "--regrid-linear";
+  }
   else return false;
   return true;
+}
+
+bool is_output_flag(const std::string& option) { return option == "--shaded"; }
+
+void take_output_flag(const std::string& option, OutputOptions& o) {
+  if (option == "--shaded") o.shaded = true;
 }
 
 }  // namespace kestrel::ingest

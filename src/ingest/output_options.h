@@ -1,6 +1,6 @@
 // The options both converters share: the record label (--kind, --name,
-// --level, --step, --npack, as for pack), --card2 FILE, --missing and
-// --regrid N.
+// --level, --step, --npack, as for pack), --card2 FILE, --deck FILE with
+// --shaded, --missing and --regrid N.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,14 @@ struct OutputOptions {
   std::optional<std::string> card2_path;  // standard output when absent
   MissingRule missing;
   std::optional<std::size_t> regrid;
+  bool regrid_linear = false;            // --regrid-linear N: pressure too
+  std::optional<std::string> deck_path;  // --deck: a whole starting deck
+  bool shaded = false;                   // --shaded: the deck shades bands
 };
+
+// Options that take no value.
+bool is_output_flag(const std::string& option);
+void take_output_flag(const std::string& option, OutputOptions& o);
 
 // Takes `option` with its `value` when it is one of the shared options;
 // false when it is not. A bad value is an IngestError with status 2.

@@ -16,10 +16,20 @@ struct Axis {
   std::vector<double> values;
   bool is_time = false;      // values give the records' STEP
   bool is_pressure = false;  // --regrid interpolates in log-pressure
+  bool grows_down = false;   // pressure, or CF positive="down": upward it decreases
+  bool is_index = false;     // no coordinates in the file: numbered 0, 1, ...
+  bool logarithmic = false;  // the values are even in their logarithm
+};
+
+// What the section shows, for card 3 of a starting deck.
+struct FieldText {
+  std::string name, long_name, units;
+  std::vector<std::string> cuts;  // "AT 51N", "MEAN OVER LON"
 };
 
 struct Section {
   Axis x, y;
+  FieldText field;
   std::vector<double> values;  // x index first: values[i * y.size + j]
 
   std::size_t nx() const { return x.values.size(); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "ingest/axis_order.h"
 #include "ingest/axis_spacing.h"
@@ -14,6 +15,7 @@
 #include "ingest/ingest_error.h"
 #include "ingest/missing_values.h"
 #include "io/named_output.h"
+#include "ingest/starting_deck.h"
 #include "records/packing_range.h"
 #include "records/record_writer.h"
 
@@ -21,19 +23,45 @@ namespace kestrel::ingest {
 
 namespace {
 
+// An axis even in its values is drawn under linear numbers; a pressure axis
+// even in log-pressure under logarithmic ones. Any other is warned of, or
+// regridded when --regrid asks.
 void settle_spacing(Section& s, const OutputOptions& o, std::vector<std::string>& notices) {
   for (bool along_x : {true, false}) {
-    const Axis& a = along_x ? s.x : s.y;
+    Axis& a = along_x ? s.x : s.y;
     const auto u = unevenness(a);
     if (!u) continue;
-    notices.push_back(uneven_warning(a, *u));
-    if (!o.regrid) continue;
+    if (a.is_pressure && !unevenness(a, true)) {
+      a.logarithmic = true;
+      continue;
+    }
+    if (!o.regrid) {
+      notices.push_back(uneven_warning(a, *u));
+      continue;
+    }
+    // --regrid-linear makes even a pressure axis even in pressure.
+    const bool in_log = a.is_pressure && !o.regrid_linear;
+    const bool pressure = a.is_pressure;
+    a.is_pressure = in_log;
     regrid(s, along_x, *o.regrid);
-    notices.push_back(a.name + " regridded to " + std::to_string(*o.regrid) +
-                      " even values from " + number_text(a.values.front()) + " to " +
-                      number_text(a.values.back()) +
-                      (a.is_pressure ? " in log-pressure" : ""));
+    a.is_pressure = pressure;
+    a.logarithmic = in_log;
+    notices.push_back("the spacing of " + a.name + " is uneven: regridded to " +
+                      std::to_string(*o.regrid) + " even values from " +
+                      number_text(a.values.front()) + " to " + number_text(a.values.back()) +
+                      (in_log ? " in log-pressure" : ""));
   }
+}
+
+// Rows even in log-pressure carry true numbers only on a logarithmic axis,
+// which card 1 asks for.
+std::optional<std::string> log_axis_notice(const Section& s) {
+  if (!s.x.logarithmic && !s.y.logarithmic) return std::nullopt;
+  const std::string words =
+      std::string("LOG ") + (s.x.logarithmic ? "X" : "") + (s.y.logarithmic ? "Y" : "");
+  return (s.y.logarithmic ? s.y.name : s.x.name) +
+         " is even in log-pressure: write " + words +
+         " in columns 62-75 of card 1 for true pressure numbers (--deck writes it)";
 }
 
 int32_t record_step(const Section& s, const OutputOptions& o, std::size_t i) {
@@ -112,11 +140,15 @@ void write_text(const std::string& path, const std::string& text) {
 void write_section(Section s, const OutputOptions& o, const SectionSource& source,
                    const std::string& out, std::vector<std::string>& notices) {
   check_finite_axes(s, source.name);
-  for (std::string& n : turn_decreasing_axes(s)) notices.push_back(std::move(n));
+  const FileOrder file_order = turn_increasing(s);
   if (auto n = settle_missing(s, o.missing, source.name, source.marker)) notices.push_back(*n);
   settle_spacing(s, o, notices);
+  for (std::string& n : keep_up(s, file_order)) notices.push_back(std::move(n));
+  if (!o.deck_path)
+    if (auto n = log_axis_notice(s)) notices.push_back(*n);
   const std::vector<NumericRecord> recs = records(s, o, source.name);
   const std::string card = card2(s) + "\n";
+  const std::string deck = o.deck_path ? starting_deck(s, card2(s), o.shaded) : "";
 
   Scratch data(out);
   try {
@@ -124,15 +156,19 @@ void write_section(Section s, const OutputOptions& o, const SectionSource& sourc
   } catch (const std::exception& e) {
     throw IngestError(out + ": " + e.what());
   }
+  std::optional<Scratch> card_file, deck_file;
   if (o.card2_path) {
-    Scratch card_file(*o.card2_path);
-    write_text(card_file.path, card);
-    data.commit();
-    card_file.commit();
-  } else {
-    data.commit();
-    std::fputs(card.c_str(), stdout);
+    card_file.emplace(*o.card2_path);
+    write_text(card_file->path, card);
   }
+  if (o.deck_path) {
+    deck_file.emplace(*o.deck_path);
+    write_text(deck_file->path, deck);
+  }
+  data.commit();
+  if (card_file) card_file->commit();
+  if (deck_file) deck_file->commit();
+  if (!o.card2_path && !o.deck_path) std::fputs(card.c_str(), stdout);
 }
 
 }  // namespace kestrel::ingest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
       R"(ANOTAT("TIME (DAYS)!"," !",0,0,0))",
       R"(AGSETF("LEFT/TYPE.",0))",
       R"(AGSETF("BOTTOM/TYPE.",0))",
+      R"(AGSETF("X/ORDER.",0))",
+      R"(AGSETF("X/LOGARITHMIC.",0))",
+      R"(AGSETF("Y/ORDER.",0))",
+      R"(AGSETF("Y/LOGARITHMIC.",0))",
       R"(AGSTUP(1,11,1,2,2,1,1,21,1,2,2,1))",
       R"(AGGETP("SECONDARY/CURVE.",4))",
       R"(SET(0.2,0.8,0.15,0.85,1,11,1,21,1))",
@@ -103,6 +108,79 @@ TEST_F(SetupAxes, CardRangesSetTheAxisLimits) {
               R"(AGSETF("Y/MAXIMUM.",1))", R"(AGSTUP(10,50,1,2,2,1,-1,1,1,2,2,1))",
               R"(SET(0.1,0.9,0.1,0.9,1,5,1,4,1))"}));
   EXPECT_FALSE(has_call(calls, R"(AGSETF("LEFT/TYPE.")"));
+}
+
+// Each axis of card 2 by itself: the lesser value is AUTOGRAPH's minimum,
+// the order turns the axis when the first value is the greater, LOG asks
+// for a logarithmic mapping where both ends are above 0. Equal ends on
+// either axis leave both counting, without numbers. The grid's mapping
+// never changes.
+TEST_F(SetupAxes, CardRangesOrderAndLogarithm) {
+  struct Case {
+    const char* what;
+    float xmin, xmax, ymin, ymax;
+    bool log_x, log_y;
+    std::vector<std::string> expected;
+    const char* listing;  // a line of the listing, or ""
+  };
+  const Case cases[] = {
+      {"pressure up", 0, 90, 1000, 100, false, false,
+       {R"(AGSETF("X/MINIMUM.",0))", R"(AGSETF("X/MAXIMUM.",90))",
+        R"(AGSETF("Y/MINIMUM.",100))", R"(AGSETF("Y/MAXIMUM.",1000))",
+        R"(AGSETF("X/ORDER.",0))", R"(AGSETF("X/LOGARITHMIC.",0))",
+        R"(AGSETF("Y/ORDER.",1))", R"(AGSETF("Y/LOGARITHMIC.",0))",
+        R"(AGSTUP(0,90,1,2,2,1,1000,100,1,2,2,1))"},
+       ""},
+      {"x reversed", 50, -50, 0, 1, false, false,
+       {R"(AGSETF("X/MINIMUM.",-50))", R"(AGSETF("X/MAXIMUM.",50))",
+        R"(AGSETF("X/ORDER.",1))", R"(AGSETF("Y/ORDER.",0))",
+        R"(AGSTUP(50,-50,1,2,2,1,0,1,1,2,2,1))"},
+       ""},
+      {"log pressure up", -90, 90, 1000, 10, false, true,
+       {R"(AGSETF("X/LOGARITHMIC.",0))", R"(AGSETF("Y/ORDER.",1))",
+        R"(AGSETF("Y/LOGARITHMIC.",1))", R"(AGGETP("BOTTOM/TYPE.",1))",
+        R"(AGSETF("LEFT/TYPE.",3))"},
+       ""},
+      {"log on both", 1, 100, 1, 1000, true, true,
+       {R"(AGSETF("X/ORDER.",0))", R"(AGSETF("X/LOGARITHMIC.",1))",
+        R"(AGSETF("Y/ORDER.",0))", R"(AGSETF("Y/LOGARITHMIC.",1))",
+        R"(AGSETF("BOTTOM/TYPE.",3))", R"(AGSETF("LEFT/TYPE.",3))"},
+       ""},
+      {"log with an end at 0", 0, 10, 0, 1000, true, false,
+       {R"(AGSETF("X/LOGARITHMIC.",0))"},
+       " LOG X IGNORED: XMIN AND XMAX ARE NOT BOTH ABOVE 0, THE AXIS IS LINEAR"},
+      {"equal y ends count", 10, 0, 5, 5, false, true,
+       {R"(AGSETF("LEFT/TYPE.",0))", R"(AGSETF("BOTTOM/TYPE.",0))",
+        R"(AGSETF("X/ORDER.",0))", R"(AGSETF("Y/LOGARITHMIC.",0))",
+        R"(AGSTUP(1,5,1,2,2,1,1,4,1,2,2,1))"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListingFile listing;
+    rec::reset();
+    Plot p(5, 4);
+    p.c1.aspect = 0.5f;
+    p.c1.log_x = c.log_x;
+    p.c1.log_y = c.log_y;
+    p.c2.xmin = c.xmin;
+    p.c2.xmax = c.xmax;
+    p.c2.ymin = c.ymin;
+    p.c2.ymax = c.ymax;
+    setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
+    std::vector<std::string> expected = c.expected;
+    expected.push_back(R"(SET(0.1,0.9,0.1,0.9,1,5,1,4,1))");
+    EXPECT_TRUE(testing_support::in_order(rec::calls(), expected));
+    // Numbers are switched off only by counting, and written in full only
+    // on a logarithmic axis.
+    const bool counted = c.ymin == c.ymax;
+    const bool log_y = c.log_y && c.ymin > 0 && c.ymax > 0 && !counted;
+    EXPECT_EQ(has_call(rec::calls(), R"(AGSETF("LEFT/TYPE.",0))"), counted);
+    EXPECT_EQ(has_call(rec::calls(), R"(AGSETF("LEFT/TYPE.",3))"), log_y);
+    const auto lines = listing.lines();
+    const bool said = std::find(lines.begin(), lines.end(), c.listing) != lines.end();
+    EXPECT_EQ(said, *c.listing != '\0');
+  }
 }
 
 TEST_F(SetupAxes, ShapeAndLegendFlag) {

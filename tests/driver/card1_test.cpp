@@ -183,5 +183,36 @@ TEST_F(Card1Test, MalformedNumberEndsTheRunNamingFileLineAndColumns) {
   EXPECT_TRUE(ncarg::recording::calls().empty());
 }
 
+// Columns 62-75: numbers have no effect; "LOG" and the axis letters ask for
+// logarithmic axes; any other text is refused, as a letter in a number
+// always was.
+TEST_F(Card1Test, AxisWordsInColumns62To75) {
+  struct Case {
+    const char* columns;  // from column 62
+    bool log_x, log_y;
+  };
+  const Case read[] = {
+      {"99999999999999", false, false}, {"", false, false},   {"LOG Y", false, true},
+      {"  log x", true, false},         {"L O G YX", true, true}, {"LOGXY", true, true},
+  };
+  for (const Case& c : read) {
+    SCOPED_TRACE(c.columns);
+    const Card1 c1 = read_one(card({{11, "1."}, {41, "5"}, {62, c.columns}, {76, "2"}}));
+    EXPECT_EQ(c1.log_x, c.log_x);
+    EXPECT_EQ(c1.log_y, c.log_y);
+    EXPECT_FLOAT_EQ(c1.finc, 5.f);
+    EXPECT_EQ(c1.kplot, 2);  // the field after the words is read as ever
+  }
+  for (const char* bad : {"LOG", "LOG Z", "LOG YY", "LIN Y", "1 LOG Y"}) {
+    SCOPED_TRACE(bad);
+    deck({card({{62, bad}})});
+    Card1 c1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(status_of([&] { read_card1(c1, pppp, arbi); }), 134);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("line 1, columns 6"), std::string::npos) << err;
+  }
+}
+
 }  // namespace
 }  // namespace kestrel

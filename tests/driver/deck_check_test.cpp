@@ -48,6 +48,18 @@ TEST(DeckCheck, CleanDecksPassWithoutAWord) {
   }
 }
 
+// A pressure section with the surface at the bottom, rows even in
+// log-pressure: reversed, logarithmic y.
+TEST(DeckCheck, LogarithmicReversedAxisIsClean) {
+  const Deck d = {card({{11, "     1.000"}, {41, "    10.000"}, {62, "LOG Y"}, {76, "0"}}),
+                  card({{1, "LATITUDE (DEG N)"}, {21, "       -90"}, {31, "        90"},
+                        {41, "PRESSURE (HPA)"}, {61, "      1000"}, {71, "        10"}}),
+                  kCard3};
+  const DeckCheck c = check_deck(d, "deck");
+  EXPECT_EQ(c.exit_status(), 0) << c.listing;
+  EXPECT_NE(c.listing.find("AXES       62-75   LOG Y"), std::string::npos) << c.listing;
+}
+
 TEST(DeckCheck, ShowsEachFieldAsTheProgramReadsIt) {
   const DeckCheck c = check_deck(shaded_plot(), "deck");
   for (const char* shown : {"plot 1", " line 1: card 1", "SCALE      11-20   1",
@@ -85,6 +97,10 @@ TEST(DeckCheck, WarnsAboutWhatUsuallyGoesWrong) {
        1, "CLEV(3) is given, but NPATS 3 bands take 2 limits"},
       {"IANN past its table", with(lines_plot(), 0, card1("0 7 0")), 1, "IANN 7 is outside"},
       {"IHL past its table", with(lines_plot(), 0, card1("0 0 3")), 1, "IHL 3 is outside"},
+      {"log axis at 0",
+       {card({{11, "     1.000"}, {41, "    10.000"}, {62, "LOG XY"}, {76, "0"}}), kCard2,
+        kCard3},
+       1, "LOG X with XMIN or XMAX not above 0"},
       {"blank trailing line", plus(lines_plot(), {""}), 2,
        "line 4: blank lines at the end of the deck"},
   };
@@ -113,6 +129,8 @@ TEST(DeckCheck, RefusesWhatARunWouldEndOn) {
       {"no level card", {card1("0 0 0", "    -3.000"), kCard2, kCard3}, 2, "read error"},
       {"letters in a number", with(lines_plot(), 0, card({{11, "     1.0x0"}})), 2,
        "line 1, columns 11-20: cannot read"},
+      {"axis words misspelt", with(lines_plot(), 0, card({{62, "LOG Z"}})), 2,
+       "line 1, columns 62-75: 'LOGZ' is not LOG X, LOG Y or LOG XY"},
   };
   for (const Case& k : cases) {
     const DeckCheck c = check_deck(k.deck, "deck");

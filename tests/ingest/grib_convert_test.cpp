@@ -46,25 +46,25 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a meridian, latitudes turned round", "--where shortName=t --along lon=100", 4, 3,
-     [](auto r, auto p) { return kLevels[r] + 10.0 * (2 - p) + 1; },
+    {"a meridian, latitudes turned round", "--where shortName=t --along lon=100", 3, 4,
+     [](auto r, auto p) { return kLevels[3 - p] + 10.0 * (2 - r) + 1; },
      "taking the meridian at 90"},
     {"a parallel", "--where shortName=t --along lat=-20", 4, 4,
-     [](auto r, auto p) { return kLevels[r] + 20.0 + p; }, "taking the parallel at -30"},
-    {"the zonal mean", "--where shortName=t,typeOfLevel=isobaricInhPa --mean lon", 4, 3,
-     [](auto r, auto p) { return kLevels[r] + 10.0 * (2 - p) + 1.5; }, "lat decreases"},
-    {"a grid column", "--where shortName=t --along i=2", 4, 3,
-     [](auto r, auto p) { return kLevels[r] + 10.0 * p + 2; }, "spacing of level is uneven"},
+     [](auto r, auto p) { return kLevels[3 - p] + 20.0 + r; }, "taking the parallel at -30"},
+    {"the zonal mean", "--where shortName=t,typeOfLevel=isobaricInhPa --mean lon", 3, 4,
+     [](auto r, auto p) { return kLevels[3 - p] + 10.0 * (2 - r) + 1.5; }, "lat decreases"},
+    {"a grid column", "--where shortName=t --along i=2", 3, 4,
+     [](auto r, auto p) { return kLevels[3 - p] + 10.0 * r + 2; }, "spacing of level is uneven"},
     {"a grid row", "--where shortName=t --along j=0", 4, 4,
-     [](auto r, auto p) { return kLevels[r] + p; }},
+     [](auto r, auto p) { return kLevels[3 - p] + r; }},
     {"in the order of the step", "--where shortName=z --order step --along j=1", 3, 4,
      [](auto r, auto p) { return 600.0 * r + 10 + p; }},
-    {"bitmap-missing points filled", "--where shortName=r --along j=1 --missing fill=-1", 2, 4,
-     [](auto r, auto p) { return r == 0 && p == 2 ? -1 : 10.0 + p; },
+    {"bitmap-missing points filled", "--where shortName=r --along j=1 --missing fill=-1", 4, 2,
+     [](auto r, auto p) { return r == 2 && p == 1 ? -1 : 10.0 + r; },
      "1 of 8 values are missing (bitmap-missing points); set to -1"},
-    {"bitmap-missing points from the nearest", "--where shortName=r --along j=1 --missing nearest", 2, 4,
-     // (0, 2) takes the value of (0, 1), the first of its neighbours walked from
-     [](auto r, auto p) { return r == 0 && p == 2 ? 11 : 10.0 + p; },
+    {"bitmap-missing points from the nearest", "--where shortName=r --along j=1 --missing nearest", 4, 2,
+     // i=2 at 500 hPa (up) takes the value of i=1, the first of its neighbours walked from
+     [](auto r, auto p) { return r == 2 && p == 1 ? 11 : 10.0 + r; },
      "each set to the nearest valid value"},
 };
 
@@ -89,16 +89,17 @@ TEST(GribConvertLabels, LabelsAndCardTwoComeFromTheKeys) {
   ToolRun r = run_tool("from-grib --where shortName=z --order step --along lon=0 model.grb out.rec");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "forecast step (h)   " "         0" "        12"
-            "latitude (deg N)    " "       -30" "        30" "\n");
+            "FORECAST STEP (H)   " "         0" "        12"
+            "LATITUDE (DEG N)    " "       -30" "        30" "\n");
   const auto recs = dump_records("out.rec");
   ASSERT_EQ(recs.size(), 3u);
   EXPECT_EQ(recs[1].label, "     2 GRID          6 z       300      3      1      0      2");
   r = run_tool("from-grib --where shortName=t --along j=0 --card2 c2 model.grb out.rec");
   ASSERT_EQ(r.status, 0) << r.err;
+  // Levels go up, the surface at the bottom; the line goes across.
   EXPECT_EQ(slurp("c2"),
-            "Pressure (hPa)      " "       200" "      1000"
-            "grid column i       " "         0" "         3" "\n");
+            "GRID I (INDEX)      " "         0" "         3"
+            "PRESSURE (HPA)      " "      1000" "       200" "\n");
 }
 
 TEST(GribConvertDensities, EveryDensityKeepsTheValues) {
@@ -107,14 +108,14 @@ TEST(GribConvertDensities, EveryDensityKeepsTheValues) {
   for (int p = 0; p <= 32; ++p) {
     SCOPED_TRACE("density " + std::to_string(p));
     const ToolRun r = run_tool("from-grib --npack " + std::to_string(p) +
-                               " --where shortName=t --along j=2 model.grb out.rec");
+                               " --where shortName=z --order step --along j=2 model.grb out.rec");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto recs = dump_records("out.rec");
-    ASSERT_EQ(recs.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(recs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
       const double step = p <= 1 ? 0 : 3.0 / (std::ldexp(1.0, std::min(64 / p, 31)) - 1);
       for (std::size_t j = 0; j < 4; ++j)
-        EXPECT_NEAR(recs[i].values[j], kLevels[i] + 20 + j, step) << i << "," << j;
+        EXPECT_NEAR(recs[i].values[j], 600.0 * i + 20 + j, step) << i << "," << j;
     }
   }
 }
@@ -138,7 +139,7 @@ const Refusal kRefusals[] = {
      "model.grb: two messages matching level=500 have level=500; narrow the selection"},
     {"--where shortName=u --along j=0", "model.grb", 1, "only one message matches shortName=u"},
     {"--where shortName=r --along j=1", "model.grb", 1,
-     "model.grb: 1 of 8 values are missing (bitmap-missing points), the first at level=500 i=2; "
+     "model.grb: 1 of 8 values are missing (bitmap-missing points), the first at i=2 level=500; "
      "give --missing fill=VALUE or --missing nearest"},
     {"--where shortName=t", "model.grb", 2, "needs FILE and OUT and one of --along or --mean"},
     {"--along k=3", "model.grb", 2, "--along takes lon=X, lat=Y, i=N or j=N"},

@@ -131,14 +131,52 @@ TEST(NetcdfConvertCard2, AxesComeAlongOnCardTwo) {
   ToolRun r = run_tool("from-netcdf model.nc Z --mean lon out.rec");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "Pressure (hPa)      " "       700" "      1000"
-            "latitude (deg N)    " "       -30" "        30" "\n");
+            "PRESSURE (HPA)      " "       700" "      1000"
+            "LATITUDE (DEG N)    " "       -30" "        30" "\n");
   r = run_tool("from-netcdf --card2 card2.txt model.nc Z --at lat=1 out.rec");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(slurp("card2.txt"),
-            "Pressure (hPa)      " "       700" "      1000"
-            "longitude (deg E)   " "         0" "       360" "\n");
+            "PRESSURE (HPA)      " "       700" "      1000"
+            "LONGITUDE (DEG E)   " "         0" "       360" "\n");
+}
+
+// Pressure up the section keeps the surface at the bottom: the values of
+// each record run from the greatest pressure up, and card 2 runs the axis
+// from it. Levels even in log-pressure ask for a logarithmic axis.
+TEST(NetcdfConvertCard2, PressureUpKeepsTheSurfaceAtTheBottom) {
+  TempDir dir;
+  write_model("model.nc");
+  ToolRun r = run_tool("from-netcdf --npack 1 model.nc Z --mean lon --y lev out.rec");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "LATITUDE (DEG N)    " "       -30" "        30"
+            "PRESSURE (HPA)      " "      1000" "       700" "\n");
+  EXPECT_EQ(r.err, "");  // the file's order is kept: nothing to say
+  expect_section("out.rec", 4, 3, [](auto rec, auto p) { return model(0, p, rec, 2); }, 0);
+
+  r = run_tool("from-netcdf --npack 1 --regrid 5 model.nc Q --y plev out.rec");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(40), "PRESSURE (HPA)      " "      1000" "       100" "\n");
+  EXPECT_NE(r.err.find("write LOG Y in columns 62-75 of card 1"), std::string::npos) << r.err;
+  // Row k at 1000 * 10^(-k/4): Q is 10 ln(p) + lon index.
+  expect_section("out.rec", 5, 5,
+                 [](auto rec, auto p) { return 10 * (std::log(1000.0) - std::log(10.0) * p / 4.0) + rec; },
+                 1e-4);
+}
+
+// Uneven levels are never drawn under linear numbers without a warning
+// that says what to add.
+TEST(NetcdfConvertCard2, UnevenAxesAreWarnedOf) {
+  TempDir dir;
+  write_model("model.nc");
+  for (const char* args : {"D", "Q --y plev"}) {
+    SCOPED_TRACE(args);
+    const ToolRun r = run_tool(std::string("from-netcdf model.nc ") + args + " out.rec");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("kestrel-rec: warning: the spacing of"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("add --regrid N"), std::string::npos) << r.err;
+  }
 }
 
 TEST(NetcdfConvertLabels, StepComesFromATimeAxis) {

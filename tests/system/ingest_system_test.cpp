@@ -4,7 +4,9 @@
 // Ghostscript; and a reduced grid refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "support/card_text.h"
@@ -81,6 +83,169 @@ TEST(RealModelOutputRefused, AReducedGridIsNamed) {
             std::string::npos)
       << out;
   EXPECT_FALSE(std::filesystem::exists("data.rec"));
+}
+
+}  // namespace
+
+namespace {
+
+// The converters on the real files: card 2 carries the coordinate ends (and
+// the greatest pressure at the bottom), and the starting deck --deck writes
+// draws with exit 0 and no warning, at round levels.
+struct DeckRun {
+  std::string convert;  // from-netcdf arguments before OUT
+  std::string card2;
+  bool log_y;
+};
+
+const DeckRun kDeckRuns[] = {
+    {"--regrid 10 " + kData + "cdf/contour.cdf T --at frtime=0 --mean lon --y level",
+     "LATITUDE (DEG N)            20        60LEVEL (MB)                1000       100", true},
+    {kData + "cdf/ex01B1_uv300.hs.nc U --at time=0 --x longitude --y latitude",
+     "LONGITUDE (DEG E)            0       360LATITUDE (DEG N)      -87.8638   87.8638", false},
+    {"--regrid 31 " + kData + "cdf/meccatemp.cdf t --at lon=0 --x time",
+     "TIME (D)                     1        31LAT (DEG N)                -86        86", false},
+    {kData + "cdf/941110_P.cdf Psl --x lon",
+     "LON                       -180       180LAT                        -90        90", false},
+};
+
+bool round_interval(double finc) {
+  const double m = finc / std::pow(10.0, std::floor(std::log10(finc)));
+  return std::fabs(m - 1) < 1e-6 || std::fabs(m - 2) < 1e-6 || std::fabs(m - 5) < 1e-6;
+}
+
+TEST(RealModelDecks, CardTwoHoldsTheCoordinateEndsAndTheDeckDrawsClean) {
+  if (!std::filesystem::exists(kData)) GTEST_SKIP() << "libncarg-data is not installed";
+  for (const DeckRun& c : kDeckRuns) {
+    for (const char* shaded : {"", " --shaded"}) {
+      SCOPED_TRACE(c.convert + shaded);
+      TempDir dir;
+      std::string out;
+      ASSERT_EQ(run_command(kRec + " from-netcdf --deck deck.cards" + shaded + " " + c.convert +
+                                " data.rec 2>notices",
+                            out),
+                0)
+          << slurp("notices");
+      EXPECT_EQ(slurp("notices").find("warning"), std::string::npos) << slurp("notices");
+      const std::string deck = slurp("deck.cards");
+      const auto lines = lines_beginning(deck, "");
+      ASSERT_GE(lines.size(), 3u) << deck;
+      EXPECT_EQ(lines[1], c.card2);
+      EXPECT_EQ(lines[0].substr(61, 5) == "LOG Y", c.log_y) << lines[0];
+      // SCALE 1; FLO, FHI on the interval; 10 to 16 levels.
+      EXPECT_EQ(std::stod(lines[0].substr(10, 10)), 1.0) << lines[0];
+      const double flo = std::stod(lines[0].substr(20, 10)), fhi = std::stod(lines[0].substr(30, 10));
+      const double finc = std::stod(lines[0].substr(40, 10));
+      EXPECT_TRUE(round_interval(finc)) << lines[0];
+      const double levels = (fhi - flo) / finc + 1;
+      EXPECT_GE(levels, 10) << lines[0];
+      EXPECT_LE(levels, 17) << lines[0];
+      EXPECT_EQ(run_command(kRec + " cards deck.cards", out), 0) << out;
+      EXPECT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " data.rec deck.cards listing 2>err", out),
+                0)
+          << slurp("err");
+      EXPECT_EQ(slurp("listing").find("WARNING"), std::string::npos) << slurp("listing");
+      EXPECT_EQ(slurp("err"), "");
+      EXPECT_EQ(gs_pages("gmeta", "page"), 1);
+    }
+  }
+}
+
+// A made-up pressure section with one feature at 200 hPa and 30N, on
+// levels spaced unevenly: regridded in log-pressure it is drawn under a
+// logarithmic pressure axis, regridded linearly under a linear one; either
+// way the feature lies where the axis places 200 and 30, the surface at the
+// bottom.
+std::string feature_cdl() {
+  const double levels[] = {1000, 925, 850, 700, 600, 500, 400, 300, 250, 200, 150, 100, 70, 50};
+  std::string lev, lat, t;
+  for (double p : levels) lev += (lev.empty() ? "" : ", ") + std::to_string(p);
+  for (int y = -90; y <= 90; y += 5) lat += (lat.empty() ? "" : ", ") + std::to_string(y);
+  for (double p : levels)
+    for (int y = -90; y <= 90; y += 5) {
+      const double d = std::pow((y - 30) / 12.0, 2) + std::pow(std::log(p / 200) / 0.15, 2);
+      t += (t.empty() ? "" : ", ") + std::to_string(std::exp(-d));
+    }
+  return "netcdf feature {\ndimensions: lev = 14 ; lat = 37 ;\nvariables:\n"
+         "  double lev(lev) ; lev:units = \"hPa\" ; lev:long_name = \"pressure\" ;\n"
+         "  double lat(lat) ; lat:units = \"degrees_north\" ;\n"
+         "  double F(lev, lat) ;\ndata:\n lev = " + lev + " ;\n lat = " + lat + " ;\n F = " + t +
+         " ;\n}\n";
+}
+
+struct Frame {
+  int x0, x1, y0, y1;  // the grid window's border in the picture
+};
+
+// The border of the grid window: the two longest dark columns and rows.
+Frame grid_window(const Picture& p) {
+  auto dark = [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; };
+  std::vector<int> cols(static_cast<std::size_t>(p.width)), rows(static_cast<std::size_t>(p.height));
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (dark(p.at(x, y))) ++cols[static_cast<std::size_t>(x)], ++rows[static_cast<std::size_t>(y)];
+  auto longest = [](const std::vector<int>& v, int from, int to) {
+    int best = from;
+    for (int i = from; i < to; ++i)
+      if (v[static_cast<std::size_t>(i)] > v[static_cast<std::size_t>(best)]) best = i;
+    return best;
+  };
+  return {longest(cols, 0, p.width / 2), longest(cols, p.width / 2, p.width),
+          longest(rows, 0, p.height / 2), longest(rows, p.height / 2, p.height)};
+}
+
+TEST(RealSectionsDrawnTrue, AFeatureLiesAtTheTicksOfItsPressureAndLatitude) {
+  struct Case {
+    const char* what;
+    const char* regrid;
+    double up;  // the fraction of the height at which 200 hPa lies, 1000 at the bottom
+  };
+  const Case cases[] = {
+      {"log-pressure", "--regrid 40", std::log(1000.0 / 200) / std::log(1000.0 / 50)},
+      {"linear", "--regrid-linear 40", (1000.0 - 200) / (1000.0 - 50)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    spit("feature.cdl", feature_cdl());
+    std::string out;
+    ASSERT_EQ(run_command("ncgen -o feature.nc feature.cdl", out), 0) << out;
+    ASSERT_EQ(run_command(kRec + " from-netcdf " + c.regrid +
+                              " --deck deck.cards feature.nc F --x lat data.rec 2>notices",
+                          out),
+              0)
+        << slurp("notices");
+    std::vector<std::string> deck = lines_beginning(slurp("deck.cards"), "");
+    ASSERT_GE(deck.size(), 3u);
+    // Two bands: white below 0.5, red above.
+    deck[0][75] = '2';
+    deck.push_back(card({{11, "0"}, {12, "   2"}, {16, "  140  100"}}));
+    deck.push_back(card({{11, "       0.5"}}));
+    std::string text;
+    for (const std::string& l : deck) text += l + "\n";
+    spit("cards", text);
+    ASSERT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " data.rec cards listing", out), 0) << out;
+    ASSERT_EQ(run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 "
+                          "-sOutputFile=page.png gmeta", out), 0) << out;
+    const Picture p = read_png("page.png");
+    ASSERT_GT(p.width, 0);
+    const Frame f = grid_window(p);
+    // The centre of the red band.
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = f.y0; y <= f.y1; ++y)
+      for (int x = f.x0; x <= f.x1; ++x)
+        if (close_to(p.at(x, y), {255, 0, 0}, 40)) sx += x, sy += y, ++n;
+    ASSERT_GT(n, 20);
+    sx /= n, sy /= n;
+    // The landscape page lies rotated on the picture: the plot's bottom
+    // (the surface) at the left, its left edge (90S) at the top.
+    const double want_x = f.x0 + c.up * (f.x1 - f.x0);
+    const double want_y = f.y0 + (30.0 + 90) / 180 * (f.y1 - f.y0);
+    EXPECT_NEAR(sx, want_x, 4) << "frame " << f.x0 << "-" << f.x1;
+    EXPECT_NEAR(sy, want_y, 4) << "frame " << f.y0 << "-" << f.y1;
+    keep_picture("page.png", std::string("feature-") + c.what + ".png");
+  }
 }
 
 }  // namespace
