@@ -1,6 +1,6 @@
 // cpchhl: CONPACK's high/low label hook. The value of the high or low is
-// written with the program's own formats and spliced, with a horizontal
-// offset of half its width, into the text CONPACK was about to use.
+// written with the program's own formats and spliced into the text CONPACK
+// was about to use, centred under the letter and clear of it.
 #include "contour/cpchhl.h"
 
 #include <algorithm>
@@ -54,13 +54,46 @@ std::string_view columns(std::string_view s, int first, int last) {
                   static_cast<std::size_t>(last - first + 1));
 }
 
+// PLOTCHAR's subscript (":B:") draws the value at indexical size, lowered
+// by "PS" digitization units. The moves below are in the same units.
+struct Digitization {
+  int PW, PH;  // principal width and height: the letter
+  int IW, IH;  // indexical width and height: the value
+  int PS;      // the subscript's drop
+};
+
+Digitization digitization() {
+  return {ncarg::pcgeti("PW - Digitized principal width"),
+          ncarg::pcgeti("PH - Digitized principal height"),
+          ncarg::pcgeti("IW - Digitized indexical width"),
+          ncarg::pcgeti("IH - Digitized indexical height"),
+          ncarg::pcgeti("PS - Principal subscript offset")};
+}
+
+// Back from the end of the letter to where a value of L characters starts
+// centred under it: half the letter and half the value, each at its own
+// width. Toward zero.
+int horizontal_offset(const Digitization& d, int L) {
+  return static_cast<int>(std::trunc(
+      -(0.5f * static_cast<float>(d.PW) + 0.5f * static_cast<float>(L * d.IW))));
+}
+
+// Down by what the subscript's drop leaves of the value over the letter
+// (the letter reaches PH/2 below its centre line, the value IH/2 above
+// its own), and a quarter of the value's height between them.
+int vertical_offset(const Digitization& d) {
+  const float overlap = 0.5f * static_cast<float>(d.PH) - static_cast<float>(d.PS) +
+                        0.5f * static_cast<float>(d.IH);
+  return -static_cast<int>(std::ceil(std::max(0.f, overlap) + 0.25f * static_cast<float>(d.IH)));
+}
+
 }  // namespace
 
 void cpchhl(int iflg) {
   static const Layout kSplice("(A,I3,A,A,A)");
   if (!replaces_text(iflg)) return;
 
-  const int PW = ncarg::pcgeti("PW - Digitized principal width");
+  const Digitization dig = digitization();
   // Left on: text drawn after the first high/low label keeps constant
   // spacing unless its writer restores "CS" (agpwrt does).
   ncarg::pcseti("CS - Constant-spacing flag", 1);
@@ -73,20 +106,20 @@ void cpchhl(int iflg) {
   const int b = lstrbeg(ZDVTMP);
   const int e = lstrend(ZDVTMP);
   const int L = e - b + 1;
-  // Minus half the width of L + 1 characters, toward zero.
-  const int h = static_cast<int>(
-      std::trunc(-static_cast<float>(PW) * (0.5f + 0.5f * static_cast<float>(L))));
+  const int h = horizontal_offset(dig, L);
+  const int v = vertical_offset(dig);
 
   // The label's letter and its subscript code ("H:B" of "H:B:$ZDV$:E:"),
-  // then the offset as PLOTCHAR's horizontal-move code "Hn" in the same
+  // then the moves as PLOTCHAR's codes "Hn" and "Vn" in the same
   // function-code group, the value, and the text's closing ":E:". Splicing
   // the offset into fixed character positions of the text CONPACK hands
   // over would cut through the value and give PLOTCHAR codes it refuses.
   const std::string head = std::string(columns(CVAL, 1, 3)) + "H";
+  const std::string down = "V" + std::to_string(v) + ":";  // no blank inside the code
   const std::string TSTR = format_buffer(
       kSplice, kTstrLength,
-      {std::string_view(head), h, std::string_view(":"),
-       columns(ZDVTMP, b, e), columns(CVAL, std::max(n - 2, 1), n)});
+      {std::string_view(head), h, std::string_view(down), columns(ZDVTMP, b, e),
+       columns(CVAL, std::max(n - 2, 1), n)});
   CVAL = TSTR.substr(0, kCvalLength);
   ncarg::cpsetc("CTM", CVAL);
 }

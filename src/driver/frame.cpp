@@ -8,6 +8,7 @@
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "graphics/ncarg.h"
+#include "output/page_crop.h"
 
 namespace kestrel {
 
@@ -19,6 +20,7 @@ void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_
     draw_info_label(level_extremes.cmin, level_extremes.cmax, c1.finc, pt33);
   ncarg::agback();  // grid, axes and titles over the contours
   echo_record_label(last_label);
+  note_frame(c1.kplot, ncarg::drawn_extent());
   ncarg::frame();
 }
 

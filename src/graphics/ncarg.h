@@ -32,9 +32,34 @@ void gqlwsc(int& err, float& lwidth);
 void gsclip(int clsw);
 void gstxfp(int font, int prec);
 
+// What a frame drew: the extent of every polyline, fill area and marker
+// the program or the library drew since the last frame advance, in the
+// frame's fractional coordinates (0 to 1 across and up), cut to the frame.
+struct Extent {
+  float left = 1, right = 0, bottom = 1, top = 0;  // empty until drawn on
+  bool empty() const { return left > right || bottom > top; }
+  void add(const Extent& e) {
+    if (e.empty()) return;
+    if (empty()) {
+      *this = e;
+      return;
+    }
+    left = e.left < left ? e.left : left;
+    right = e.right > right ? e.right : right;
+    bottom = e.bottom < bottom ? e.bottom : bottom;
+    top = e.top > top ? e.top : top;
+  }
+};
+Extent drawn_extent();
+// Starts the extent anew; frame() does so after the frame advance.
+void start_extent();
+
 // NG parameters
 void ngsetc(std::string_view name, std::string_view value);
 void ngseti(std::string_view name, int value);
+// The image of the next image workstation opened (the cairo PNG), width and
+// height in pixels: the library's native escape NGC_PIXCONFIG.
+void set_image_size(int width, int height);
 
 // SPPS
 void set(float vl, float vr, float vb, float vt, float wl, float wr, float wb,

@@ -72,7 +72,22 @@ void pchiqu_(float*, float*, const char*, float*, float*, float*, size_t);
 void hsvrgb_(float*, float*, float*, float*, float*, float*);
 }
 
+// The escape's declarations, with their argument lists.
+#define NeedFuncProto 1
+extern "C" {
+#include <ncarg/gksP.h>
+}
+
 namespace ncarg {
+
+void set_image_size(int width, int height) {
+  _NGCesc escape{};
+  escape.pixconfig.type = NGC_PIXCONFIG;
+  escape.pixconfig.work_id = -1;  // the next workstation opened
+  escape.pixconfig.width = width;
+  escape.pixconfig.height = height;
+  _NGCescape(NGESC_CNATIVE, &escape);
+}
 
 void gopks(int errfil, int bufsize) { gopks_(&errfil, &bufsize); }
 void gopwk(int wkid, int conid, int wtype) { gopwk_(&wkid, &conid, &wtype); }
@@ -110,7 +125,10 @@ SetState getset() {
   getset_(&s.vl, &s.vr, &s.vb, &s.vt, &s.wl, &s.wr, &s.wb, &s.wt, &s.lf);
   return s;
 }
-void frame() { frame_(); }
+void frame() {
+  frame_();
+  start_extent();
+}
 void clsgks() { clsgks_(); }
 void pwritx(float x, float y, std::string_view text, int isize, int iori,
             int icnt) {

@@ -30,6 +30,7 @@ struct State {
   std::deque<std::string> pending_errors;  // SETER messages still to come
   std::vector<recording::ScanArea> scan_areas;  // what ARSCAM hands on
   bool field_range = false;  // CPRECT sets ZMN and ZMX
+  Extent drawn;  // what drawn_extent answers, until a frame advance
 };
 
 State& state() {
@@ -89,6 +90,7 @@ std::string real_text(float v) {
 }
 
 void reset() { state() = State{}; }
+void preset_drawn_extent(const Extent& e) { state().drawn = e; }
 const std::vector<std::string>& calls() { return state().log; }
 std::vector<std::string> take() {
   std::vector<std::string> out;
@@ -177,7 +179,14 @@ SetState getset() {
   record("GETSET");
   return state().set_state;
 }
-void frame() { record("FRAME"); }
+void set_image_size(int width, int height) { record("NGC_PIXCONFIG", width, height); }
+void frame() {
+  record("FRAME");
+  start_extent();
+}
+// Observations of the drawing, not calls of the library: not logged.
+Extent drawn_extent() { return state().drawn; }
+void start_extent() { state().drawn = Extent{}; }
 void clsgks() { record("CLSGKS"); }
 void pwritx(float x, float y, std::string_view text, int isize, int iori,
             int icnt) {

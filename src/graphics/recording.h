@@ -36,6 +36,8 @@ void preset_pc_int(std::string_view name, int value);
 void preset_pc_real(std::string_view name, float value);
 void preset_ag_window(float left, float right, float bottom, float top);
 void preset_getset(const SetState& s);
+// What drawn_extent answers until the next frame advance.
+void preset_drawn_extent(const Extent& e);
 // What GQOPS answers; 3 (a workstation active) unless preset.
 void preset_gks_state(int state);
 // Queue a library error: NERRO answers 1 and SEMESS the message until

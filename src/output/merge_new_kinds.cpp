@@ -21,6 +21,7 @@
 #include "output/file_lock.h"
 #include "output/frame_files.h"
 #include "output/merge_report.h"
+#include "output/page_crop.h"
 #include "output/pdf_pages.h"
 #include "output/putmeta.h"
 
@@ -111,6 +112,7 @@ int merge_pdf(std::chrono::milliseconds lock_wait) {
 }  // namespace
 
 int merge_new_kind(OutputKind kind) {
+  tighten_run_pages(kind);
   return kind == OutputKind::Pdf ? merge_pdf(kMergeLockWait)
                                  : merge_frames(kind);
 }

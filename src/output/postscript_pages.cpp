@@ -16,9 +16,12 @@ bool begins(const std::string& line, std::string_view prefix) {
 // A document begins with "%!" ("%!PS-Adobe-3.0", "%!PS-Adobe-2.0").
 bool begins_document(const std::string& line) { return begins(line, "%!"); }
 
-std::string numbered_header_line(const std::string& line) {
+// A page taken out as a document of its own keeps its own box.
+std::string numbered_header_line(const std::string& line, const std::string& page_box) {
   if (begins(line, dsc::kPages) && !dsc::is_placeholder(line.c_str()))
     return "%%Pages: 1\n";
+  if (begins(line, "%%BoundingBox:") && !page_box.empty())
+    return "%%BoundingBox:" + page_box;
   return line;
 }
 
@@ -68,8 +71,12 @@ std::string PostScriptPages::single_page(int number) const {
   const Page& p = pages_.at(static_cast<std::size_t>(number - 1));
   std::ostringstream out;
   const Range h = headers_[p.document];
+  std::string page_box;
+  for (std::size_t i = p.lines.first; i < p.lines.end && page_box.empty(); ++i)
+    if (begins(lines_[i], "%%PageBoundingBox:"))
+      page_box = lines_[i].substr(std::string_view("%%PageBoundingBox:").size());
   for (std::size_t i = h.first; i < h.end; ++i)
-    out << numbered_header_line(lines_[i]);
+    out << numbered_header_line(lines_[i], page_box);
   out << "%%Page: 1 1\n";
   for (std::size_t i = p.lines.first + 1; i < p.lines.end; ++i)
     out << lines_[i];

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <span>
+#include <iterator>
+#include <vector>
 
 #include "graphics/ncarg.h"
 #include "io/run_end.h"
 #include "output/frame_files.h"
 #include "output/output_kind.h"
+#include "output/page_crop.h"
 
 namespace kestrel {
 namespace {
@@ -19,20 +21,20 @@ constexpr int kWorkstationActive = 3;  // GKS operating state WSAC
 
 // The picture's square on the page. PostScript, in points: the library's
 // defaults (36/126/576/666) are replaced by 13/103/599/689. PNG, in pixels:
-// the whole 1000 by 1000 image, where the library's defaults would leave the
-// picture small in its upper left part.
+// the whole image, 1000 by 1000 unless KESTREL_PNG_DPI sets its size, where
+// the library's defaults would leave the picture small in its upper left
+// part.
 struct PageCorner {
   const char* name;
   int value;
 };
 constexpr PageCorner kPostScriptCorners[] = {
     {"LX", 13}, {"LY", 103}, {"UX", 599}, {"UY", 689}};
-constexpr PageCorner kPngCorners[] = {
-    {"LX", 0}, {"LY", 0}, {"UX", 1000}, {"UY", 1000}};
 
-std::span<const PageCorner> corners(OutputKind kind) {
-  if (kind == OutputKind::PostScript) return kPostScriptCorners;
-  if (kind == OutputKind::Png) return kPngCorners;
+std::vector<PageCorner> corners(OutputKind kind, int png_side) {
+  if (kind == OutputKind::PostScript)
+    return {std::begin(kPostScriptCorners), std::end(kPostScriptCorners)};
+  if (kind == OutputKind::Png) return {{"LX", 0}, {"LY", 0}, {"UX", png_side}, {"UY", png_side}};
   return {};
 }
 
@@ -44,7 +46,9 @@ void pstart() {
   // The name and the page settings apply to the workstation opened next.
   ncarg::ngsetc("ME", "gmeta");
   const OutputKind kind = ncaroutput_kind(std::getenv("NCAROUTPUT"));
-  for (const PageCorner& c : corners(kind)) ncarg::ngseti(c.name, c.value);
+  const int png_side = kind == OutputKind::Png ? png_square_pixels() : 0;
+  for (const PageCorner& c : corners(kind, png_side)) ncarg::ngseti(c.name, c.value);
+  if (kind == OutputKind::Png) ncarg::set_image_size(png_side, png_side);
   // The files of an earlier run would pass for this run's drawing.
   if (const std::string why = clear_run_files(kind); !why.empty()) {
     std::fprintf(stderr, "kestrel: %s\n", why.c_str());

@@ -8,11 +8,15 @@
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
+#include "output/page_crop.h"
 #include "output/putmeta.h"
 #include "records/run_end_hints.h"
 
 namespace kestrel {
 namespace {
+
+// The plot kind the page of the failure notice is cut as: one of its own.
+constexpr int kNoticeFrame = -1000;
 
 std::string fit8(std::string_view name) {
   std::string s(name.substr(0, 8));
@@ -38,6 +42,7 @@ void mark_picture(const std::string& NAME8, int n) {
   const std::string AMESG = notice_text(NAME8, n);
   ncarg::pwritx(0.5f, 0.97f, AMESG, 30, 0, 0);
   write(kFlagUnit, kFlag, {std::string_view("NO")});
+  note_frame(kNoticeFrame, ncarg::drawn_extent());
   ncarg::frame();
 }
 

@@ -46,7 +46,7 @@ constexpr int kPng = 41;
 const std::vector<std::string> kPngCalls = {
     R"(SETUSV("MU",48))",  "GOPKS(6,0)",         R"(NGSETC("ME","gmeta"))",
     R"(NGSETI("LX",0))",   R"(NGSETI("LY",0))",  R"(NGSETI("UX",1000))",
-    R"(NGSETI("UY",1000))", "GOPWK(1,48,41)",    "GACWK(1)",
+    R"(NGSETI("UY",1000))", "NGC_PIXCONFIG(1000,1000)", "GOPWK(1,48,41)", "GACWK(1)",
     "GQOPS()"};
 
 struct Case {

@@ -449,9 +449,12 @@ TEST_F(DrawingRun, ValuesNotFiniteAndMissingPointsStayOutOfTheDrawing) {
   Card1Fields c{.scale = 100, .flo = -100, .fhi = 100, .finc = 20};
   const std::string axes = card2("RECORD", 0, 0, "POINT", 0, 0);
   EXPECT_EQ(run({card1(c), axes, "CHECKERBOARD"}), 0) << file("listing.txt");
+  // Every value missing: the plot says it drew no contour line, and why.
   EXPECT_EQ(file("stderr.txt"),
             "kestrel: 315 values not finite after scaling are taken as missing "
-            "(1.0E38)\n");
+            "(1.0E38)\n"
+            "plot 1: no contour line drawn: every value is missing (1.0E38); check the "
+            "records of the data file\n");
 
   // Automatic scale over 1 .. 35 with one NaN and one 1.0E38 point.
   write_data(21, 15, [](int j, int i) {

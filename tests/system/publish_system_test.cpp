@@ -132,6 +132,7 @@ class Publish : public ::testing::Test {
 // ---- Whole runs of every plot kind ------------------------------------------
 
 TEST_F(Publish, PdfRunsArePortraitPagesThatQpdfAccepts) {
+  ScopedEnv whole("KESTREL_PAGE", "full");  // the upright letter page, not cut
   ASSERT_EQ(run_in("run", "PDF", deck(kDecks)), 0) << slurp("run/listing");
   for (const char* f : {"run/gmeta.pdf", "run/aaasput.pdf"}) {
     SCOPED_TRACE(f);
@@ -149,6 +150,7 @@ TEST_F(Publish, PdfRunsArePortraitPagesThatQpdfAccepts) {
 }
 
 TEST_F(Publish, PngRunsAreUprightFramesWithTheBandColours) {
+  ScopedEnv whole("KESTREL_PAGE", "full");  // the upright square, not cut
   ASSERT_EQ(run_in("run", "PNG", deck(kDecks)), 0) << slurp("run/listing");
   for (int frame = 1; frame <= 6; ++frame) {
     char name[32];
