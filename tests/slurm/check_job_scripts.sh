@@ -79,11 +79,11 @@ write_deck() {
 }
 good_finc() { echo $((5 + 5 * ($1 % 4))); }
 
-# Waits for job $1 to end (two minutes at most); prints its state and exit
-# code ("COMPLETED 0:0").
+# Waits for job $1 to end (five minutes at most: a busy machine runs the
+# tasks slowly); prints its state and exit code ("COMPLETED 0:0").
 wait_for_job() {
-  local id=$1 i
-  for ((i = 0; i < 600; i++)); do
+  local id=$1 deadline=$((SECONDS + 300))
+  while ((SECONDS < deadline)); do
     [[ -z $(squeue -h -j "$id" -o %T 2>/dev/null) ]] && break
     sleep 0.2
   done
