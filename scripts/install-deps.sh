@@ -29,6 +29,7 @@ test_packages=(
   mandoc groff                                   # the manual pages' lint
   clang libclang-rt-14-dev                       # libFuzzer for the record reader
   python3 python3-matplotlib time parallel       # fuzzing, bench/, pictures
+  slurm-wlm munge                                # tests/slurm/: a one-node cluster
 )
 
 case ${1:-} in

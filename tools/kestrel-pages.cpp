@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@
 #include "output/file_format.h"
 #include "output/file_lock.h"
 #include "output/metafile_records.h"
+#include "output/metafile_splice.h"
 #include "output/pdf_pages.h"
 #include "output/postscript_pages.h"
+#include "output/postscript_splice.h"
 #include "output/putmeta.h"
 #include "pages/pdf_split.h"
 
@@ -209,6 +212,9 @@ std::string merge_streams(const std::vector<Input>& inputs,
                           const std::string& temp) {
   std::FILE* acc = std::fopen(temp.c_str(), "w+b");
   if (acc == nullptr) return "cannot be created";
+  const std::unique_ptr<Splice> splice =
+      inputs.front().kind == OutputKind::Metafile ? metafile_splice()
+                                                  : postscript_splice();
   int status = 0;
   for (const Input& in : inputs) {
     std::FILE* f = std::fopen(in.path.c_str(), "rb");
@@ -216,8 +222,7 @@ std::string merge_streams(const std::vector<Input>& inputs,
       status = 1;
       break;
     }
-    status = in.kind == OutputKind::Metafile ? merge_metafile(f, acc)
-                                             : merge_postscript(f, acc);
+    status = splice_streams(*splice, f, acc);
     std::fclose(f);
     if (status != 0) break;
   }

@@ -1,6 +1,8 @@
 // The PostScript part of the merge.
 #include "output/postscript_splice.h"
 
+#include <cstring>
+
 #include "output/dsc_lines.h"
 #include "output/merge_report.h"
 #include "output/prepoutput.h"
@@ -20,8 +22,13 @@ class PostScriptSplice : public Splice {
   int put(std::FILE* gmeta, std::FILE* out) override;
 
  private:
-  bool put_piece(const char* piece, std::FILE* out);
+  long put_piece(const char* piece, std::FILE* out);
   long long count_ = 0;
+  // Where prepoutput would put the next pages once put() is through: the
+  // end of the last line kept that is not a placeholder. Joining file after
+  // file to one stream, the next file goes there without the stream being
+  // read again.
+  off_t closing_ = -1;
 };
 
 // A document cut short lacks its final "%%Pages:"/"%%EOF" lines.
@@ -33,6 +40,10 @@ bool PostScriptSplice::complete(std::FILE* gmeta) {
 }
 
 int PostScriptSplice::plan(std::FILE* acc, off_t& resume) {
+  if (closing_ >= 0) {
+    resume = closing_;
+    return 0;
+  }
   count_ = prepoutput(acc);
   if (std::ferror(acc)) return merge_report::cannot_read(kAccumulated);
   if (count_ < 0 || (resume = ftello(acc)) < 0)
@@ -40,23 +51,30 @@ int PostScriptSplice::plan(std::FILE* acc, off_t& resume) {
   return 0;
 }
 
-// One piece of a "gmeta" line, renumbered, dropped or copied.
-bool PostScriptSplice::put_piece(const char* piece, std::FILE* out) {
+// One piece of a "gmeta" line, renumbered, dropped or copied: the bytes
+// written, or -1.
+long PostScriptSplice::put_piece(const char* piece, std::FILE* out) {
   if (dsc::begins(piece, dsc::kPage)) {
     ++count_;
-    return std::fprintf(out, "%s %lld %lld\n", "%%Page:", count_, count_) >= 0;
+    return std::fprintf(out, "%s %lld %lld\n", "%%Page:", count_, count_);
   }
-  if (dsc::begins(piece, dsc::kTrailer)) return true;
-  return std::fputs(piece, out) != EOF;
+  if (dsc::begins(piece, dsc::kTrailer)) return 0;
+  return std::fputs(piece, out) == EOF ? -1 : static_cast<long>(std::strlen(piece));
 }
 
 // The new document's body goes in place of the old final lines, its pages
 // numbered on from the old count, and one final count closes the chain.
 int PostScriptSplice::put(std::FILE* gmeta, std::FILE* out) {
+  off_t at = ftello(out);
+  if (at < 0) return merge_report::cannot_position(kAccumulated);
+  closing_ = at;
   char piece[dsc::kLineBuffer];
   while (std::fgets(piece, sizeof piece, gmeta) != nullptr) {
     if (dsc::ends_body(piece)) break;
-    if (!put_piece(piece, out)) return merge_report::cannot_write(kAccumulated);
+    const long n = put_piece(piece, out);
+    if (n < 0) return merge_report::cannot_write(kAccumulated);
+    at += n;
+    if (n > 0 && !dsc::is_placeholder(piece)) closing_ = at;
   }
   if (std::ferror(gmeta)) return merge_report::cannot_read(kNew);
   if (std::fprintf(out, "%s %lld\n", "%%Pages:", count_) < 0 ||

@@ -177,23 +177,15 @@ int merge_locked(OutputKind kind, std::FILE* gmeta, int acc) {
   return write_pages(*splice, gmeta, acc, resume, journal);
 }
 
+}  // namespace
+
 // The joining of two open files, without journal or lock (kestrel-pages).
-int merge_streams(Splice& splice, std::FILE* gmeta, std::FILE* acc) {
+int splice_streams(Splice& splice, std::FILE* gmeta, std::FILE* acc) {
   off_t resume = 0;
   if (int s = splice.plan(acc, resume); s != kOk) return s;
   if (fseeko(acc, resume, SEEK_SET) != 0)
     return report::cannot_position(kAccumulated);
   return splice.put(gmeta, acc);
-}
-
-}  // namespace
-
-int merge_metafile(std::FILE* gmeta, std::FILE* acc) {
-  return merge_streams(*metafile_splice(), gmeta, acc);
-}
-
-int merge_postscript(std::FILE* gmeta, std::FILE* acc) {
-  return merge_streams(*postscript_splice(), gmeta, acc);
 }
 
 int merge_output(std::chrono::milliseconds lock_wait) {

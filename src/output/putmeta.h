@@ -26,12 +26,15 @@ constexpr std::chrono::milliseconds kMergeLockWait{120'000};
 int merge_output(std::chrono::milliseconds lock_wait);
 int merge_output();
 
-// The two merges on open files: the rest of `gmeta` from its start joined
-// to `acc` (metafile records spliced, or PostScript pages renumbered). 0,
-// or 255 after a failure reported on standard error (naming "gmeta" and
-// "aaasput"). kestrel-pages merges files with these too.
-int merge_metafile(std::FILE* gmeta, std::FILE* acc);
-int merge_postscript(std::FILE* gmeta, std::FILE* acc);
+class Splice;
+
+// The merge on open files: the rest of `gmeta` from its start joined to
+// `acc` by `splice` (metafile_splice() or postscript_splice()). One splice
+// joins file after file to one `acc` as runs one after another do, without
+// reading `acc` again (its PostScript page count carries on): time linear
+// in the bytes merged. 0, or 255 after a failure reported on standard
+// error (naming "gmeta" and "aaasput"). kestrel-pages merges files with it.
+int splice_streams(Splice& splice, std::FILE* gmeta, std::FILE* acc);
 
 // merge_output() for the end of a run, after every unit is closed: a failed
 // merge ends the run with exit status 255 (throws RunEnd), a good one

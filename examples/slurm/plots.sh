@@ -1,0 +1,73 @@
+#!/bin/bash
+# plots.sh: one KESTREL run per deck, as one task of a Slurm job array.
+#
+#   sbatch --array=1-N plots.sh DECKLIST DATA RUNS    (submit.sh does this)
+#   plots.sh DECKLIST DATA RUNS LINE                  (anywhere else, e.g. from
+#                                                      GNU parallel)
+#
+# DECKLIST names one card deck a line; DATA is the labelled record file. The
+# deck on line LINE (under Slurm: the array task id, plus KESTREL_LINE_OFFSET
+# when submit.sh splits a long list into several arrays) is drawn in the
+# folder RUNS/NNNNNN (LINE in six digits), which is emptied first: a task
+# that runs again, re-run by hand or requeued by Slurm, starts from nothing
+# and never holds its pages twice. Relative names are taken from the folder
+# the task starts in (the one sbatch was run from).
+#
+# What the folder keeps: the run's accumulated output ("aaasput",
+# "aaasput.pdf" or frame files, as NCAROUTPUT chose), "listing", the run's
+# standard error in "errors", and its exit status in "status", written last.
+# merge.sh reads them. The task ends with kestrel's exit status, so Slurm
+# shows a failed run as a failed task.
+#
+# The programs are taken from PATH, or from KESTREL if set.
+#SBATCH --job-name=kestrel-plots
+set -u
+
+me=plots.sh
+if [[ $# -lt 3 || $# -gt 4 ]]; then
+  echo "usage: $me DECKLIST DATA RUNS [LINE]" >&2
+  exit 2
+fi
+decklist=$1 data=$2 runs=$3
+if [[ $# -eq 4 ]]; then
+  line=$4
+elif [[ -n ${SLURM_ARRAY_TASK_ID:-} ]]; then
+  line=$((${KESTREL_LINE_OFFSET:-0} + SLURM_ARRAY_TASK_ID))
+else
+  echo "$me: no LINE given and not a task of a Slurm job array" >&2
+  exit 2
+fi
+if ! [[ $line =~ ^[1-9][0-9]*$ ]]; then
+  echo "$me: '$line' is not a line number" >&2
+  exit 2
+fi
+
+absolute() { if [[ $1 == /* ]]; then echo "$1"; else echo "$PWD/$1"; fi; }
+
+dir=$(absolute "$runs")/$(printf %06d "$line")
+rm -rf "$dir" && mkdir -p "$dir" || { echo "$me: cannot make the folder $dir" >&2; exit 2; }
+
+# The record in "status" is what merge.sh trusts: a task cut short (time
+# limit, node failure, cancelled) leaves none.
+finish() {
+  echo "$1" >"$dir/status.new" && mv "$dir/status.new" "$dir/status"
+  exit "$1"
+}
+
+deck=$(sed -n "${line}p" "$decklist" 2>/dev/null)
+if [[ -z $deck ]]; then
+  echo "$me: $decklist has no deck on line $line" | tee "$dir/errors" >&2
+  finish 2
+fi
+
+# The run sees its files through short links: the program takes names of
+# fewer than 128 characters, and a deep scratch folder can be longer.
+ln -s "$(absolute "$data")" "$dir/data.rec" &&
+  ln -s "$(absolute "$deck")" "$dir/deck.cards" || finish 2
+cd "$dir" || finish 2
+"${KESTREL:-kestrel}" data.rec deck.cards listing 2>errors
+status=$?
+if [[ -s errors ]]; then
+  cat errors >&2
+fi
+finish "$status"

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The job scripts a user copies from examples/slurm/, end to end: 17 decks,
+# one of them bad, drawn as a Slurm job array on a private one-node cluster
+# and through GNU parallel, merged, and compared byte for byte (creation
+# dates blanked) with the same decks run one after another in one
+# directory. The merge names the bad deck with its status; mended and drawn
+# again alone, it completes the same file as an all-good first pass.
+#
+#   check_job_scripts.sh SOURCE_DIR BUILD_DIR
+#
+# Needs root, slurm-wlm, munge and GNU parallel (scripts/install-deps.sh
+# installs them); ends 77 (skipped) without them.
+set -uo pipefail
+
+if [[ ${1:-} == --on-cluster ]]; then
+  on_cluster=1
+  shift
+fi
+self=$(readlink -f "$0")
+src=$(cd "$1" && pwd) bin=$(cd "$2" && pwd)
+jobs=$src/examples/slurm
+export PATH=$bin:$PATH
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+n=17 bad=7   # decks, and the line of the bad one
+
+# The two files hold the same bytes once creation dates are blanked.
+same() {
+  local a=$1 b=$2 what=$3
+  if [[ ! -f $a ]]; then fail "$what: no $a"; return; fi
+  if [[ ! -f $b ]]; then fail "$what: no $b"; return; fi
+  if ! cmp -s <(undated "$a") <(undated "$b"); then
+    fail "$what: $a differs from $b"
+    cmp <(undated "$a") <(undated "$b") | head -3
+  fi
+}
+undated() {
+  LC_ALL=C sed -E -e 's/^%%CreationDate:.*/%%CreationDate:/' \
+    -e 's/\/(CreationDate|ModDate) *\([^)]*\)/\/\1 ()/g' "$1"
+}
+
+# Runs every deck of the list one after another in DIR, as runs of one job
+# share a working directory.
+one_directory() {
+  local kind=$1 dir=$2 deck
+  mkdir -p "$dir"
+  while IFS= read -r deck; do
+    (cd "$dir" && NCAROUTPUT=$kind kestrel ../data.rec "../$deck" listing 2>>errors)
+  done <decks.txt
+  return 0
+}
+
+# The report of merge.sh names the bad deck, its status and its message,
+# and counts what was merged.
+names_bad_deck() {
+  local report=$1 what=$2 line
+  for line in \
+    "merge.sh: deck $bad (decks/$(deck_name $bad)) ended with status 134 and gave no pages" \
+    "FINC on card 1 is too small for the range of the data" \
+    "merge.sh: $((n - 1)) of $n decks merged" \
+    "lines of decks.txt that failed: $bad;"; do
+    grep -qF -- "$line" "$report" || fail "$what: the report lacks '$line'"
+  done
+}
+
+# Deck line i is decks/p(n + 1 - i).cards: the list's order is not the
+# order of the names, which the merge must not follow.
+deck_name() { printf 'p%02d.cards' $((n + 1 - $1)); }
+
+# Deck i: lines or colour bands at one of four intervals, its number in the
+# title; a bad deck asks for more than 256 contour levels (CONLS -3).
+write_deck() {
+  local i=$1 finc=$2 card
+  card=$([[ $((i % 3)) == 0 ]] && echo colour-shaded || echo lines)
+  sed -e "1s/    10.000     0.000/$(printf '%10.3f' "$finc")     0.000/" \
+      -e "3s/.*/WAVE SECTION - DECK $i/" "$src/examples/cards/$card.cards" \
+    >"decks/$(deck_name "$i")"
+}
+good_finc() { echo $((5 + 5 * ($1 % 4))); }
+
+# Waits for job $1 to end (five minutes at most: a busy machine runs the
+# tasks slowly); prints its state and exit code ("COMPLETED 0:0").
+wait_for_job() {
+  local id=$1 deadline=$((SECONDS + 300))
+  while ((SECONDS < deadline)); do
+    [[ -z $(squeue -h -j "$id" -o %T 2>/dev/null) ]] && break
+    sleep 0.2
+  done
+  scontrol -o show job "$id" |
+    sed -E 's/.*JobState=([A-Z_]+).* ExitCode=([0-9:]+).*/\1 \2/'
+}
+
+# ---- Part run inside the private cluster (SLURM_CONF set) -----------------
+if [[ -n ${on_cluster:-} ]]; then
+  cd "$3" || exit 1
+  echo "$SLURM_CONF" >cluster.conf
+  # The cluster is set to arrays of at most 10 tasks: 17 decks go in as two.
+  NCAROUTPUT=PS "$jobs/submit.sh" decks.txt data.rec slurm all.ps >submit.out ||
+    fail "submit.sh: $(cat submit.out)"
+  cat submit.out
+  echo "--- $SECONDS s: submitted"
+  [[ $(grep -o 'plots: job [0-9 ]*' submit.out | wc -w) == 4 ]] ||
+    fail "17 decks at 10 a job array should make two arrays: $(cat submit.out)"
+  merge_id=$(sed -n 's/.*merge: job \([0-9]*\).*/\1/p' submit.out)
+  first_array=$(sed -n 's/^plots: job \([0-9]*\).*/\1/p' submit.out)
+  state=$(wait_for_job "$merge_id")
+  [[ $state == "FAILED 1:0" ]] || fail "the merge after a failed deck ended '$state', not 'FAILED 1:0'"
+  task=$(wait_for_job "${first_array}_$bad")
+  [[ $task == "FAILED 134:0" ]] || fail "the bad deck's task ended '$task', not 'FAILED 134:0'"
+  echo "--- $SECONDS s: merged"
+  report=slurm/logs/merge-$merge_id.out
+  echo "--- the merge job's report ($report)"
+  cat "$report"
+  names_bad_deck "$report" "Slurm"
+  same all.ps one-dir-PS/aaasput "Slurm job array, PostScript"
+
+  # The bad deck mended and drawn again alone: the whole file.
+  write_deck "$bad" "$(good_finc "$bad")"
+  NCAROUTPUT=PS "$jobs/submit.sh" decks.txt data.rec slurm all.ps "$bad" >submit.out ||
+    fail "submit.sh again: $(cat submit.out)"
+  merge_id=$(sed -n 's/.*merge: job \([0-9]*\).*/\1/p' submit.out)
+  state=$(wait_for_job "$merge_id")
+  [[ $state == "COMPLETED 0:0" ]] || fail "the merge after the mended deck ended '$state'"
+  grep -qF "merge.sh: all $n decks merged: $n pages in all.ps" "slurm/logs/merge-$merge_id.out" ||
+    fail "the second merge's report: $(cat "slurm/logs/merge-$merge_id.out")"
+  one_directory PS one-dir-good
+  same all.ps one-dir-good/aaasput "the mended deck drawn again and merged"
+  exit "$status"
+fi
+
+# ---- The test ------------------------------------------------------------------
+for tool in parallel kestrel kestrel-pages kestrel-rec; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrel-jobs.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+cd "$work"
+kestrel-rec pack --kind GRID --name WAVE "$src/examples/data/wave.txt" data.rec >/dev/null ||
+  { echo "FAIL: kestrel-rec pack"; exit 1; }
+mkdir decks
+for ((i = 1; i <= n; i++)); do
+  if ((i == bad)); then write_deck "$i" 0.001; else write_deck "$i" "$(good_finc "$i")"; fi
+  echo "decks/$(deck_name "$i")" >>decks.txt
+done
+
+# GNU parallel, for each kind of file that is merged. Line 1 is drawn once
+# before: drawn again, its folder must not keep the first run's pages.
+for kind in PS "" PDF; do
+  one_directory "$kind" "one-dir-$kind"
+  runs=parallel-$kind/runs
+  NCAROUTPUT=$kind "$jobs/plots.sh" decks.txt data.rec "$runs" 1 2>/dev/null
+  seq "$n" | NCAROUTPUT=$kind parallel -j 2 "$jobs/plots.sh" decks.txt data.rec "$runs" 2>/dev/null
+  accumulated=one-dir-$kind/aaasput
+  [[ $kind == PDF ]] && accumulated+=.pdf
+  "$jobs/merge.sh" decks.txt "$runs" "parallel-$kind/all" 2>"parallel-$kind/report"
+  merge_status=$?
+  ((merge_status == 1)) || fail "merge.sh after a bad deck ended $merge_status, not 1"
+  names_bad_deck "parallel-$kind/report" "GNU parallel, NCAROUTPUT=$kind"
+  same "parallel-$kind/all" "$accumulated" "GNU parallel, NCAROUTPUT=$kind"
+  echo "--- $SECONDS s: GNU parallel, NCAROUTPUT=$kind"
+done
+
+# The Slurm job array, on a cluster of the test's own that is stopped
+# however the test ends; nothing of it may outlive the test.
+bash "$src/tests/slurm/one_node_cluster.sh" run MaxArraySize=10 -- \
+  bash "$self" --on-cluster "$src" "$bin" "$work"
+cluster_status=$?
+((cluster_status == 77)) && exit 77
+((cluster_status == 0)) || status=1
+if [[ -s cluster.conf ]]; then
+  left=$(pgrep -af -- "$(dirname "$(cat cluster.conf)")")
+  [[ -z $left ]] || fail "processes of the cluster are left running: $left"
+fi
+exit "$status"
