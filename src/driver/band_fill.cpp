@@ -50,6 +50,8 @@ void scan_map(WorkArrays& w, WorkArray<int>& map) {
                 w.IGRP.data(), kLids, &pattern_of_active_run);
 }
 
+}  // namespace
+
 void fill_from_one_map(WorkArrays& w, const Section& s) {
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
@@ -63,6 +65,8 @@ void fill_from_one_map(WorkArrays& w, const Section& s) {
 // dimension, contoured into the tile's own map and scanned with the same
 // callback. The levels are those contdf fixed for the whole section;
 // `pattern` finds the band of a tile no edge crosses from the tile's range.
+namespace {
+
 void fill_tile(WorkArrays& w, const Section& s, const Span& x, const Span& y) {
   float* first = s.f + static_cast<std::ptrdiff_t>(x.first - 1) +
                  static_cast<std::ptrdiff_t>(y.first - 1) * s.nt;
@@ -101,6 +105,8 @@ class OutsideTheTile {
   int aia_ = 0;
 };
 
+}  // namespace
+
 void fill_by_tiles(WorkArrays& w, const Section& s) {
   const OutsideTheTile outside;
   AxisCoordinates xc{"XC1 - X COORDINATE AT INDEX 1", "XCM - X COORDINATE AT INDEX M"};
@@ -124,8 +130,6 @@ void fill_by_tiles(WorkArrays& w, const Section& s) {
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
                 w.IWRK.size());
 }
-
-}  // namespace
 
 std::vector<Span> tile_spans(int n, int cells) {
   if (n <= 1 || cells < 1) return {Span{1, std::max(n, 1)}};

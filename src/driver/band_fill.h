@@ -36,6 +36,11 @@ std::vector<Span> tile_spans(int n, int cells);
 // they were, and the line width scale is 1.
 void fill_bands(WorkArrays& w, const Section& s);
 
+// The two ways fill_bands takes, by the size of the section: one area map
+// of the whole section, and the tiles.
+void fill_from_one_map(WorkArrays& w, const Section& s);
+void fill_by_tiles(WorkArrays& w, const Section& s);
+
 // The band edges (CPCLAM) of the field `z` last given to CPRECT into the
 // area map `map` (set up by ARINAM), preprocessed, with room left for
 // ARSCAM; XWRK and YWRK at least large enough for the largest area.
