@@ -311,11 +311,11 @@ class RunFiles : public ::testing::Test {
 TEST_F(RunFiles, ALongNcaroutputIsReadAlikeByTheWorkstationAndTheMerge) {
   std::string out;
   ASSERT_EQ(run("env -u NCAROUTPUT", out), 0) << out;
-  const std::string metafile = slurp("aaasput");
+  fs::remove("aaasput");  // "gmeta" stays
   ASSERT_EQ(run("NCAROUTPUT='PDF                 X'", out), 0) << out;
   EXPECT_EQ(run_command("qpdf --show-npages aaasput.pdf", out), 0);
   EXPECT_EQ(out, "1\n");
-  EXPECT_EQ(slurp("aaasput"), metafile);
+  EXPECT_FALSE(fs::exists("aaasput"));
 }
 
 // A file an earlier run left under the run's own file name that this run
