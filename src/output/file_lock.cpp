@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "output/atomic_file.h"
+
 namespace kestrel {
 
 LockOutcome lock_within(int fd, std::chrono::milliseconds wait) {
@@ -32,8 +34,11 @@ int lock_named_file(const std::string& path, std::chrono::milliseconds wait,
   for (;;) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && errno == ENOENT) {
-      fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno == EEXIST) continue;  // another process made it
+      // Made where a link there leads; exclusively, to know it was made here.
+      fd = ::open(linked_file(path).c_str(),
+                  O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST && Clock::now() < deadline)
+        continue;  // another process made it meanwhile
       created = fd >= 0;
     }
     if (fd < 0) return -1;
@@ -50,6 +55,10 @@ int lock_named_file(const std::string& path, std::chrono::milliseconds wait,
       return fd;
     ::close(fd);  // replaced while we waited: lock the new file
     created = false;
+    if (Clock::now() >= deadline) {
+      outcome = LockOutcome::Busy;
+      return -1;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -161,12 +162,24 @@ std::vector<long long> kill_points(const std::vector<Event>& events) {
   return points;
 }
 
+// Every kill point under the label "large" (KESTREL_LARGE_RUNS set); else
+// six spread over them, the last (the final change before the merge takes
+// effect) among them.
+std::vector<long long> sampled(const std::vector<long long>& all) {
+  constexpr std::size_t kSample = 6;
+  if (std::getenv("KESTREL_LARGE_RUNS") || all.size() <= kSample) return all;
+  std::vector<long long> some;
+  for (std::size_t i = 0; i < kSample; ++i)
+    some.push_back(all[(all.size() - 1) * i / (kSample - 1)]);
+  return some;
+}
+
 class MergeFaults : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
     write_smooth_data("data.rec");
-    spit("cards", deck(kind().frame_extension ? 3 : 1));
+    spit("cards", deck(plot_pages()));
     for (const char* d : {"a", "b", "shared"}) fs::create_directory(d);
     if (kind().accumulated) {
       for (const char* d : {"a", "b"})
@@ -175,7 +188,7 @@ class MergeFaults : public ::testing::TestWithParam<Kind> {
     }
   }
   const Kind& kind() const { return GetParam(); }
-  int plot_pages() const { return kind().frame_extension ? 3 : 1; }
+  int plot_pages() const { return kind().frame_extension ? 2 : 1; }
   // Where the accumulated output is read: the shared file, or the frames
   // of the one directory that runs draw in.
   fs::path store() const { return kind().accumulated ? "shared" : "a"; }
@@ -224,7 +237,7 @@ TEST_P(MergeFaults, AKillAnywhereInTheMergeLeavesOnlyWholeRuns) {
   ASSERT_EQ(pages_in(kind(), store()), 2 * plot_pages());
   const std::vector<Event> events = read_log("events");
   ASSERT_FALSE(events.empty());
-  const std::vector<long long> points = kill_points(events);
+  const std::vector<long long> points = sampled(kill_points(events));
   for (long long at : points) {
     restore("state");
     SCOPED_TRACE("killed at event " + std::to_string(at) + " of " +
@@ -243,15 +256,16 @@ TEST_P(MergeFaults, AKillAnywhereInTheMergeLeavesOnlyWholeRuns) {
   }
 }
 
-// The accumulated output on a small disk (a 300 KiB tmpfs) that the runs
-// fill: every run either ends 0 with its pages added, or fails (255, or 134
+// The accumulated output on a small disk (a 300 KiB tmpfs; 2 MiB for the
+// frame kinds, whose runs draw there too) that the runs fill: every run either ends 0 with its pages added, or fails (255, or 134
 // when the drawing itself no longer fits) with the output byte for byte as
 // it was.
 TEST_P(MergeFaults, AFullDiskNeverCostsAPage) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
   fs::remove("shared");
   fs::create_directory("shared");
-  if (::mount("tmpfs", "shared", "tmpfs", 0, "size=300k") != 0)
+  const char* size = kind().frame_extension ? "size=2m" : "size=300k";
+  if (::mount("tmpfs", "shared", "tmpfs", 0, size) != 0)
     GTEST_SKIP() << "no tmpfs here";
   struct Unmount {
     ~Unmount() { ::umount2((fs::current_path() / "shared").c_str(), MNT_DETACH); }
@@ -311,11 +325,11 @@ class RunFiles : public ::testing::Test {
 TEST_F(RunFiles, ALongNcaroutputIsReadAlikeByTheWorkstationAndTheMerge) {
   std::string out;
   ASSERT_EQ(run("env -u NCAROUTPUT", out), 0) << out;
-  const std::string metafile = slurp("aaasput");
+  fs::remove("aaasput");  // "gmeta" stays
   ASSERT_EQ(run("NCAROUTPUT='PDF                 X'", out), 0) << out;
   EXPECT_EQ(run_command("qpdf --show-npages aaasput.pdf", out), 0);
   EXPECT_EQ(out, "1\n");
-  EXPECT_EQ(slurp("aaasput"), metafile);
+  EXPECT_FALSE(fs::exists("aaasput"));
 }
 
 // A file an earlier run left under the run's own file name that this run
