@@ -485,18 +485,39 @@ TEST_F(DrawingRun, LibraryMessagesStandInTheListingInOrder) {
   EXPECT_EQ(file("stdout.txt"), " NO LABELS\n");
   EXPECT_EQ(line_with(lines_of(file("listing.txt")), " NO LABELS"), -1);
 
-  // A workstation that cannot be opened: GKS's errors follow the echo of
-  // the command line in the listing (they were on standard output).
+  // A "gmeta" that cannot be written is refused before the workstation is
+  // opened: the run ends as a failed write, with the file named, and nothing
+  // reaches the standard output.
   fs::remove(dir_.path() / "listing.txt");
   fs::remove(dir_.path() / "gmeta");
   fs::create_directories(dir_.path() / "gmeta" / "in-the-way");
-  EXPECT_EQ(run({card1(c), axes, "NO WORKSTATION"}), 134);
+  EXPECT_EQ(run({card1(c), axes, "NO WORKSTATION"}), 255);
   EXPECT_EQ(file("stdout.txt"), "");
+  EXPECT_NE(file("stderr.txt").find("'gmeta' cannot be written to"), std::string::npos)
+      << file("stderr.txt");
   const auto failed = lines_of(file("listing.txt"));
-  ASSERT_GE(failed.size(), 2u) << file("listing.txt");
+  ASSERT_GE(failed.size(), 1u) << file("listing.txt");
   EXPECT_EQ(failed[0].substr(0, 4), " ** ");  // the command line's echo
-  EXPECT_EQ(failed[1].find(" GKS ERROR NUMBER"), 0u) << failed[1];
-  EXPECT_NE(failed[1].find("ISSUED FROM SUBROUTINE GOPWK"), std::string::npos) << failed[1];
+}
+
+// A "gmeta" that is a link, left in the working folder, is removed, not
+// written through: the file it named elsewhere keeps its bytes.
+TEST_F(DrawingRun, GmetaLinkIsNotWrittenThrough) {
+  write_data(21, 15, field_slope);
+  Card1Fields c{.flo = -100, .fhi = 100, .finc = 20, .kplot = 0, .iann = 5};
+  std::ofstream(dir_.path() / "elsewhere") << "not a drawing\n";
+  fs::create_symlink("elsewhere", dir_.path() / "gmeta");
+  std::ofstream(dir_.path() / "cards.txt")
+      << card1(c) << '\n' << card2("RECORD", 0, 0, "POINT", 0, 0) << '\n' << "LINK\n";
+  const std::string cmd = "cd '" + dir_.path().string() + "' && NCAROUTPUT=PS '" +
+                          kKestrel +
+                          "' data.rec cards.txt listing.txt >stdout.txt 2>stderr.txt";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << file("stderr.txt");
+  EXPECT_EQ(file("elsewhere"), "not a drawing\n");
+  EXPECT_FALSE(fs::is_symlink(dir_.path() / "gmeta"));
+  EXPECT_NE(file("gmeta").find("%!PS"), std::string::npos);
 }
 
 }  // namespace
