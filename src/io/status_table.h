@@ -1,7 +1,7 @@
 // Every way a run ends, one row each: the routine and status on the
 // termination line, the condition, the exit status, and the hint a person is
-// given on standard error. The README's table of exit statuses is checked
-// against it.
+// given on standard error. The table of exit statuses in the manual page
+// kestrel(1) is checked against it.
 #pragma once
 
 #include <span>

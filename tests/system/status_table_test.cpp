@@ -1,5 +1,5 @@
-// The status table against the README's table of exit statuses and
-// against the exit status each class of status gives.
+// The status table against the table of exit statuses in the manual page
+// kestrel(1) and against the exit status each class of status gives.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,9 +12,16 @@
 namespace kestrel {
 namespace {
 
-// "−3" with the typographic minus the README uses.
+// A row of the page's column list, as mdoc source:
+// ".It \-1, \-2 Ta PACCRN Ta 134 Ta condition".
 std::string status_text(int n) {
-  return n < 0 ? "\u2212" + std::to_string(-n) : std::to_string(n);
+  return n < 0 ? "\\-" + std::to_string(-n) : std::to_string(n);
+}
+
+std::string mdoc_text(std::string_view text) {
+  std::string out;
+  for (char c : text) out += c == '"' ? std::string("\\(dq") : std::string(1, c);
+  return out;
 }
 
 std::string row_text(const StatusRow& r) {
@@ -23,32 +30,32 @@ std::string row_text(const StatusRow& r) {
   else if (r.hi == r.lo) status = status_text(r.hi);
   else if (r.hi - r.lo == 1) status = status_text(r.hi) + ", " + status_text(r.lo);
   else status = status_text(r.hi) + " to " + status_text(r.lo);
-  return "| " + status + " | " + std::string(r.routine) + (r.routine.empty() ? "| " : " | ") +
-         std::string(r.condition) + " | " + std::to_string(r.exit_status) + " |";
+  std::string routine = r.routine.empty() ? "\\&" : std::string(r.routine);
+  return ".It " + status + " Ta " + routine + " Ta " + std::to_string(r.exit_status) +
+         " Ta " + mdoc_text(r.condition);
 }
 
-std::vector<std::string> readme_rows() {
-  std::ifstream in(KESTREL_SOURCE_DIR "/README.md");
+std::vector<std::string> manual_rows() {
+  std::ifstream in(KESTREL_SOURCE_DIR "/docs/man/kestrel.1");
   std::vector<std::string> rows;
   bool inside = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("| Status | Routine | Condition | Exit |")) {
+    if (line == ".It Em Status Ta Em Routine Ta Em Exit Ta Em Condition") {
       inside = true;
-      std::getline(in, line);  // |---|
       continue;
     }
-    if (inside && !line.starts_with("|")) break;
+    if (inside && !line.starts_with(".It ")) break;
     if (inside) rows.push_back(line);
   }
   return rows;
 }
 
-TEST(StatusTable, TheReadmeTableIsTheProgramsTable) {
+TEST(StatusTable, TheManualPageTableIsTheProgramsTable) {
   std::vector<std::string> table;
   for (const StatusRow& r : status_table())
     if (r.when == When::Ended || r.when == When::CardReadError || r.when == When::UnpackError)
       table.push_back(row_text(r));
-  EXPECT_EQ(readme_rows(), table);
+  EXPECT_EQ(manual_rows(), table);
 }
 
 TEST(StatusTable, ExitStatusesAreThoseOfTheStatusClasses) {
