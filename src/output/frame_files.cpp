@@ -49,9 +49,7 @@ std::string clear_run_files(OutputKind kind) {
   for (const std::string& name : names) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) continue;
-    // A link is removed, never written through: the drawing of a run stays
-    // in its own folder whatever the name pointed to.
-    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+    if (S_ISREG(st.st_mode)) {
       if (::unlink(name.c_str()) == 0 || errno == ENOENT) continue;
       return "'" + name + "', left by an earlier run, cannot be removed (" +
              std::strerror(errno) + "): the run would merge it as its own";

@@ -102,7 +102,7 @@ TEST(ConverterOutput, ThroughLinksAndIntoDevices) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("out.rec")));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("card")));
   EXPECT_EQ(dump_records("store/w.rec").size(), 3u);
-  EXPECT_NE(slurp("store/card2").find("lat"), std::string::npos);
+  EXPECT_NE(slurp("store/card2").find("LATITUDE"), std::string::npos);
   // Written again through the link: replaced, with its mode kept.
   fs::permissions("store/w.rec", fs::perms::owner_read | fs::perms::owner_write);
   r = run_tool("from-netcdf --x lon w.nc W out.rec");

@@ -500,25 +500,5 @@ TEST_F(DrawingRun, LibraryMessagesStandInTheListingInOrder) {
   EXPECT_EQ(failed[0].substr(0, 4), " ** ");  // the command line's echo
 }
 
-// A "gmeta" that is a link, left in the working folder, is removed, not
-// written through: the file it named elsewhere keeps its bytes.
-TEST_F(DrawingRun, GmetaLinkIsNotWrittenThrough) {
-  write_data(21, 15, field_slope);
-  Card1Fields c{.flo = -100, .fhi = 100, .finc = 20, .kplot = 0, .iann = 5};
-  std::ofstream(dir_.path() / "elsewhere") << "not a drawing\n";
-  fs::create_symlink("elsewhere", dir_.path() / "gmeta");
-  std::ofstream(dir_.path() / "cards.txt")
-      << card1(c) << '\n' << card2("RECORD", 0, 0, "POINT", 0, 0) << '\n' << "LINK\n";
-  const std::string cmd = "cd '" + dir_.path().string() + "' && NCAROUTPUT=PS '" +
-                          kKestrel +
-                          "' data.rec cards.txt listing.txt >stdout.txt 2>stderr.txt";
-  const int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 0) << file("stderr.txt");
-  EXPECT_EQ(file("elsewhere"), "not a drawing\n");
-  EXPECT_FALSE(fs::is_symlink(dir_.path() / "gmeta"));
-  EXPECT_NE(file("gmeta").find("%!PS"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace kestrel

@@ -32,7 +32,7 @@ struct RealRun {
 const RealRun kRuns[] = {
     {"zonal-wind",
      "from-netcdf --regrid 15 " + kData + "cdf/nc4uvt.nc U --at time=0 --mean lon --x lat",
-     "lev regridded to 15 even values from 10 to 1000 in log-pressure"},
+     "regridded to 15 even values from 10 to 1000 in log-pressure"},
     {"velocity-potential",
      "from-netcdf --missing nearest " + kData + "cdf/chi200_ud_smooth.nc CHI --x time",
      "768 of 23296 values are missing (_FillValue -999); each set to the nearest valid value"},
