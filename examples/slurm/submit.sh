@@ -51,7 +51,7 @@ lines_of() {
   done
 }
 
-# Numbers as an array specification: "1-5,9".
+# Numbers as an array range list: "1-5,9".
 ranges() {
   awk 'NR == 1 { a = b = $1; next }
        $1 == b + 1 { b = $1; next }
