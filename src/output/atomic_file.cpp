@@ -11,26 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output/file_descriptor.h"
+
 namespace kestrel {
 namespace {
 
 constexpr const char* kPartial = ".partial-";
 constexpr int kMostLinks = 40;  // as the kernel's own limit on a chain
-
-// The descriptor of a file of ours, closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string error_text(int err) { return std::strerror(err ? err : EIO); }
 

@@ -20,6 +20,7 @@
 #include "io/run_end.h"
 #include "output/accumulated_outputs.h"
 #include "output/atomic_file.h"
+#include "output/file_descriptor.h"
 #include "output/file_lock.h"
 #include "output/merge_journal.h"
 #include "output/merge_new_kinds.h"
@@ -37,21 +38,6 @@ namespace report = merge_report;
 constexpr const char* kNew = "gmeta";
 constexpr const char* kAccumulated = "aaasput";
 constexpr int kOk = 0;
-
-// A descriptor closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A stream on a second descriptor of an open file, closed when it goes out
 // of scope; closing it leaves the file's lock alone.

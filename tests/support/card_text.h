@@ -19,4 +19,16 @@ inline std::string card(std::vector<std::pair<int, std::string>> fields) {
   return line;
 }
 
+// A deck of `plots` contour-line plots with an automatic scale, titled
+// "PLOT 1", "PLOT 2", ...
+inline std::string line_plot_deck(int plots) {
+  std::string d;
+  for (int p = 1; p <= plots; ++p)
+    d += card({{1, "CARD1"}, {19, "1."}, {76, "0"}}) + "\n" +
+         card({{1, "STEP"}, {29, "1."}, {38, "12."}, {41, "POINT"},
+               {69, "1."}, {78, "10."}}) +
+         "\n" + "PLOT " + std::to_string(p) + "\n";
+  return d;
+}
+
 }  // namespace kestrel::testing

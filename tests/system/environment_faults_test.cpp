@@ -26,17 +26,6 @@ using namespace kestrel::testing;
 const std::string kProgram = KESTREL_BINARY_DIR "/kestrel";
 const std::string kShim = KESTREL_FAULT_SHIM;
 
-// `plots` contour-line plots of the data with an automatic scale.
-std::string deck(int plots) {
-  std::string d;
-  for (int p = 1; p <= plots; ++p)
-    d += card({{1, "CARD1"}, {19, "1."}, {76, "0"}}) + "\n" +
-         card({{1, "STEP"}, {29, "1."}, {38, "12."}, {41, "POINT"},
-               {69, "1."}, {78, "10."}}) +
-         "\n" + "PLOT " + std::to_string(p) + "\n";
-  return d;
-}
-
 // The pages in "aaasput" as its readers see them: Ghostscript for
 // PostScript, med and ctrans (which must agree) for a metafile; -1 when a
 // reader fails or the two disagree.
@@ -56,7 +45,7 @@ class EnvironmentFaults : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
     write_smooth_data("data.rec");
-    spit("cards", deck(2));
+    spit("cards", line_plot_deck(2));
   }
   bool postscript() const { return GetParam(); }
   // A run of the program on "data.rec" and "cards", behind `prefix`
@@ -186,7 +175,7 @@ class Inputs : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
     write_smooth_data("data.rec");
-    spit("cards", deck(1));
+    spit("cards", line_plot_deck(1));
   }
   TempDir dir;
   ScopedEnv env{"NCAROUTPUT", "PS"};

@@ -31,17 +31,6 @@ using namespace kestrel::testing;
 const std::string kProgram = KESTREL_BINARY_DIR "/kestrel";
 const std::string kShim = KESTREL_KILL_SHIM;
 
-// `plots` contour-line plots of the data.
-std::string deck(int plots) {
-  std::string d;
-  for (int p = 1; p <= plots; ++p)
-    d += card({{1, "CARD1"}, {19, "1."}, {76, "0"}}) + "\n" +
-         card({{1, "STEP"}, {29, "1."}, {38, "12."}, {41, "POINT"},
-               {69, "1."}, {78, "10."}}) +
-         "\n" + "PLOT " + std::to_string(p) + "\n";
-  return d;
-}
-
 struct Kind {
   const char* ncaroutput;  // nullptr: unset
   const char* accumulated;  // the one file, or nullptr for frame files
@@ -179,7 +168,7 @@ class MergeFaults : public ::testing::TestWithParam<Kind> {
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
     write_smooth_data("data.rec");
-    spit("cards", deck(plot_pages()));
+    spit("cards", line_plot_deck(plot_pages()));
     for (const char* d : {"a", "b", "shared"}) fs::create_directory(d);
     if (kind().accumulated) {
       for (const char* d : {"a", "b"})
@@ -307,7 +296,7 @@ class RunFiles : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
     write_smooth_data("data.rec");
-    spit("cards", deck(1));
+    spit("cards", line_plot_deck(1));
   }
   int run(const std::string& env, std::string& out, const std::string& in = ".") {
     return run_command("cd " + in + " && " + env + " " + kProgram +
