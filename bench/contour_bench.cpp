@@ -11,7 +11,7 @@
 #include "contour/contyr.h"
 #include "contour/pppp.h"
 #include "contour/precon2.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace {
 

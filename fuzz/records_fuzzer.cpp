@@ -1,6 +1,6 @@
 // Fuzz target: every record of an arbitrary byte file read with every key
 // open, as the plot driver reads its data file. The reader's fatal paths
-// end the run by throwing RunEnd, which is the expected end of a bad file.
+// stop the run by throwing RunStop (or RunEnd), the expected end of a bad file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Fetch r = getfld2(kDataUnit, G, kRoom, -1, -1, -1, -1, IBUF, kMaxpk, ok);
       if (r == Fetch::NotFound) break;
     }
+  } catch (const RunStop&) {
+    // A label or value the reader refuses stops the run: the expected end.
   } catch (const RunEnd&) {
-    // A label or value the reader refuses ends the run: the expected end.
+    // So does a record that cannot be read at all.
   }
   units::reset_for_tests();
   return 0;

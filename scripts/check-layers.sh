@@ -7,7 +7,8 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/.." && pwd)}/src
 
 # module: the modules below it, in the link direction
-# io <- records <- contour, shading, output <- driver (graphics beside them).
+# io <- records <- contour, shading, output <- run <- driver (graphics beside
+# them).
 declare -A below=(
   [io]=""
   [graphics]=""
@@ -15,8 +16,9 @@ declare -A below=(
   [contour]="io records graphics"
   [shading]="io records graphics"
   [output]="io records graphics"
+  [run]="io records output graphics"
   [ingest]="io records"
-  [driver]="io records contour shading output graphics"
+  [driver]="io records contour shading output run graphics"
 )
 
 status=0

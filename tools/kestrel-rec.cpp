@@ -13,7 +13,6 @@
 // read or written, 2 for a wrong command line.
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xmmintrin.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -41,6 +40,7 @@
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
+#include "run/run_end.h"
 #include "records/label.h"
 #include "records/packing_range.h"
 #include "records/recget.h"
@@ -195,6 +195,15 @@ void open_file(const std::string& path) {
     fail(path + ": cannot open: " + std::strerror(err));
 }
 
+// A record the reader refuses ends the tool as it ends the program: the
+// termination line on the listing, the notice and the hints.
+void end_as_the_program(const RunStop& stop) {
+  try {
+    end_stopped_run(stop);
+  } catch (const RunEnd&) {
+  }
+}
+
 struct Reader {
   Listing listing;
   std::string path;
@@ -219,7 +228,8 @@ struct Reader {
     bool ok = false;
     try {
       recget(kUnit, -1, -1, -1, -1, ibuf.data(), maxpk, ok);
-    } catch (const RunEnd&) {
+    } catch (const RunStop& stop) {
+      end_as_the_program(stop);
       listing.show();
       fail(path + ": record " + std::to_string(n) +
            " has a label the reader refuses (the reader's lines above)");
@@ -234,7 +244,8 @@ struct Reader {
       std::vector<float> g(static_cast<std::size_t>(recup2_count(ibuf.data())));
       recup2(g.data(), ibuf.data());
       return g;
-    } catch (const RunEnd&) {
+    } catch (const RunStop& stop) {
+      end_as_the_program(stop);
       listing.show();
       fail(path + ": record " + std::to_string(n) +
            " holds values the reader refuses (the reader's lines above)");
@@ -435,14 +446,6 @@ int pack(int argc, char** argv) {
   return 0;
 }
 
-// The program's floating-point mode (subnormal inputs and results taken as
-// zero), so that dump shows the values as the program uses them.
-void set_floating_point_mode() {
-  constexpr unsigned kFlushToZero = 0x8000;
-  constexpr unsigned kDenormalsAreZero = 0x0040;
-  _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
-}
-
 // The model file a converter's command line names (its first place), for
 // the message of a library that crashed on it.
 std::string model_file(int argc, char** argv) {
@@ -496,6 +499,10 @@ int main(int argc, char** argv) {
   } catch (const RunEnd& end) {
     std::fprintf(stderr, "kestrel-rec: stopped by the reader\n");
     status = end.exit_status ? 1 : 0;
+  } catch (const RunStop& stop) {
+    end_as_the_program(stop);
+    std::fprintf(stderr, "kestrel-rec: stopped by the reader\n");
+    status = 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kestrel-rec: %s\n", e.what());
     status = 1;

@@ -84,18 +84,18 @@ bool too_many(float count) { return !(count <= kMaxUniformLevels); }
 
 // Each stop writes its lines on the listing and gives the status the run
 // ends with.
-int stop_too_many_levels() {
+std::optional<End> stop_too_many_levels() {
   const std::string hashes(43, '#');
   write_free(kListing, {std::string_view(hashes)});
   write_free(kListing, {std::string_view("# ERROR: FINC TOO SMALL TOO MANY CONTOURS #")});
   write_free(kListing, {std::string_view(hashes)});
-  return -3;
+  return End::TooManyLevels;
 }
 
-int stop_bad_explicit_count(int narb) {
+std::optional<End> stop_bad_explicit_count(int narb) {
   write_free(kListing, {std::string_view("# ERROR: INVALID NPATS (="), narb,
                         std::string_view(") VALUE #")});
-  return -1;
+  return End::ExplicitLevelCount;
 }
 
 // Explicit levels: extremes and the mean spacing over n (not n - 1).
@@ -108,7 +108,7 @@ void explicit_range(const Arbi& arbi, int n, float& finc, float& cmax, float& cm
 
 // A request of more than 256 levels, cut to the data range and, when FLOW
 // lies on the interval grid, snapped to it.
-int clipped_range(float flow, float fhigh, float finc, float zmn, float zmx,
+std::optional<End> clipped_range(float flow, float fhigh, float finc, float zmn, float zmx,
                   float& cmax, float& cmin) {
   cmin = std::max(flow, zmn);
   cmax = std::min(fhigh, zmx);
@@ -121,11 +121,11 @@ int clipped_range(float flow, float fhigh, float finc, float zmn, float zmx,
   write_free(kListing, {std::string_view("FHIGH RESET FROM"), fhigh,
                         std::string_view("TO "), cmax});
   if (too_many(level_count(cmin, cmax, finc))) return stop_too_many_levels();
-  return 0;
+  return std::nullopt;
 }
 
 // No usable request: the data range cut by the request to whole numbers.
-int data_range(float flow, float fhigh, float finc, float zmn, float zmx,
+std::optional<End> data_range(float flow, float fhigh, float finc, float zmn, float zmx,
                float& cmax, float& cmin) {
   cmin = std::trunc(std::max(flow, zmn));
   cmax = std::trunc(std::min(fhigh, zmx)) + 1.0f;
@@ -134,7 +134,7 @@ int data_range(float flow, float fhigh, float finc, float zmn, float zmx,
   if (finc >= kTolerance && cmax > cmin &&
       too_many(level_count(cmin, cmax, finc)))
     return stop_too_many_levels();
-  return 0;
+  return std::nullopt;
 }
 
 void install_explicit(const Arbi& arbi, int n) {
@@ -204,7 +204,7 @@ void dash_table_in_force() {
 
 }  // namespace
 
-int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc, bool nozero,
+std::optional<End> conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc, bool nozero,
           [[maybe_unused]] const Pppp& switches, float& cmax, float& cmin) {
   const bool explicit_levels = arbi.nreq > 0;
   const int n = arbi.narb;
@@ -224,15 +224,15 @@ int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc
     explicit_range(arbi, n, finc, cmax, cmin);
   } else if (usable_interval && fhigh > flow) {
     if (too_many(level_count(flow, fhigh, finc))) {
-      if (const int status = clipped_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
-        return status;
+      if (const auto end = clipped_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
+        return end;
     } else {
       cmin = flow;
       cmax = fhigh;
     }
   } else {
-    if (const int status = data_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
-      return status;
+    if (const auto end = data_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
+      return end;
   }
 
   set_fixed_parameters();
@@ -245,7 +245,7 @@ int conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc
     warn_empty_range(finc);
   else
     dash_table_in_force();
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace kestrel

@@ -16,7 +16,7 @@
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 
 namespace kestrel {
 namespace {
@@ -73,7 +73,7 @@ int fold_ihl(int ihl) {
 void derive_levels_request(Card1& c1, Arbi& arbi) {
   if (c1.finc < 0 && c1.scale == 0) {
     write_free(kListingUnit, {"CAN NOT HAVE BOTH SCALE = 0 AND FINC < 0"});
-    pxit("KESTREL", -100);
+    pxit(End::AutomaticScaleWithExplicitLevels);
   }
   if (c1.finc < 0) {
     c1.finc = -c1.finc;

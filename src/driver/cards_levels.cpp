@@ -10,7 +10,7 @@
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 
 namespace kestrel {
 namespace {
@@ -27,7 +27,7 @@ void read_explicit_levels(Arbi& arbi, bool shaded) {
   arbi.narb = arbi.nreq;
   if (arbi.narb > kMaxLevels) {
     write_free(kListingUnit, {"TOO MANY CONTOUR LEVELS, NPATS=", arbi.narb});
-    pxit("KESTREL", shaded ? -4 : -5);
+    pxit(shaded ? End::TooManyLevelsShaded : End::TooManyLevelsLines);
   }
   // Every card is read whole: the last card's fields past NARB go into the
   // following slots of ARB.

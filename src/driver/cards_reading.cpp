@@ -6,8 +6,8 @@
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "output/pxit.h"
-#include "records/run_end_hints.h"
+#include "run/run_end.h"
+#include "run/end_hints.h"
 
 namespace kestrel {
 
@@ -51,9 +51,8 @@ bool read_card(const Layout& layout, const Targets& targets) {
   card_read_error(r.message);
 }
 
-void read_card_or_end(const Layout& layout, const Targets& targets,
-                      int end_status) {
-  if (!read_card(layout, targets)) pxit("KESTREL", end_status);
+void read_card_or_end(const Layout& layout, const Targets& targets, End end) {
+  if (!read_card(layout, targets)) pxit(end);
 }
 
 void read_required_card(const Layout& layout, const Targets& targets,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "io/layout.h"
+#include "io/run_end.h"
 
 namespace kestrel {
 
@@ -23,9 +24,8 @@ bool read_card_line(std::string& line);
                                       const std::string& field, const std::string& why);
 
 // Read the next card; the end of the deck ends the run by
-// pxit("KESTREL", end_status).
-void read_card_or_end(const Layout& layout, const Targets& targets,
-                      int end_status);
+// pxit(end).
+void read_card_or_end(const Layout& layout, const Targets& targets, End end);
 
 // Read the next card; here the end of the deck is a read error of the deck.
 // `what` names the card in the message.

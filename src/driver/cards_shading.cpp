@@ -11,7 +11,7 @@
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 #include "shading/fillcb.h"
 
 namespace kestrel {
@@ -25,15 +25,13 @@ constexpr int kPerCard = 7;
 constexpr int kMaxBands = 28;
 constexpr int kLowestFill = 0;
 constexpr int kHighestFill = 420;
-constexpr int kEndInPatterns = -105;
-constexpr int kInvalidPatterns = -6;
 
 // fillcb holds 28 bands: a larger count would send the card reads and the
 // fills past its end, so the card is refused as soon as it is read.
 void check_band_count(int npats) {
   if (npats >= 1 && npats <= kMaxBands) return;
   write_free(kListingUnit, {"INVALID PATTERN CARD, NPATS=", npats});
-  pxit("KESTREL", kInvalidPatterns);
+  pxit(End::BadPatternCard);
 }
 
 // Bands first..last (1-based) of the card just read, as far as NPATS.
@@ -42,7 +40,7 @@ void check_fill_codes(const Fillcb& fillcb, int first, int last) {
     const int code = fillcb.ipat[static_cast<std::size_t>(band - 1)];
     if (code >= kLowestFill && code <= kHighestFill) continue;
     write_free(kListingUnit, {"INVALID FILL CODE", code, " IN BAND", band});
-    pxit("KESTREL", kInvalidPatterns);
+    pxit(End::BadPatternCard);
   }
 }
 
@@ -64,7 +62,7 @@ void read_pattern_cards(Fillcb& fillcb, int& whitfg) {
   int npats = 0;
   Targets t = {into(whitfg), into(npats)};
   append_pattern_targets(fillcb, t, 1, kPerCard);
-  read_card_or_end(kPatternCard, t, kEndInPatterns);
+  read_card_or_end(kPatternCard, t, End::DeckEndsInShadingCards);
   check_band_count(npats);
   fillcb.npats = npats;
   check_fill_codes(fillcb, 1, kPerCard);
@@ -73,7 +71,7 @@ void read_pattern_cards(Fillcb& fillcb, int& whitfg) {
     Targets more;
     const int last = last_band_of_card(fillcb, first);
     append_pattern_targets(fillcb, more, first, last);
-    read_card_or_end(kMorePatternCard, more, kEndInPatterns);
+    read_card_or_end(kMorePatternCard, more, End::DeckEndsInShadingCards);
     check_fill_codes(fillcb, first, last);
   }
 }
@@ -97,7 +95,7 @@ void read_shading_level_cards(Fillcb& fillcb) {
     for (int i = first; i <= std::min(card * kPerCard, limits); ++i)
       t.push_back(into(fillcb.clev[static_cast<std::size_t>(i - 1)]));
     if (card == 1)
-      read_card_or_end(kShadingLevelCard, t, kEndInPatterns);
+      read_card_or_end(kShadingLevelCard, t, End::DeckEndsInShadingCards);
     else
       read_required_card(kShadingLevelCard, t,
                          "shading-level card " + std::to_string(card));

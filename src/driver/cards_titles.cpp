@@ -37,7 +37,7 @@ void read_card2(Card2& c2) {
   append_char_targets(t, read_part(c2.ylabel, kAxisTitleRead));
   t.push_back(into(c2.ymin));
   t.push_back(into(c2.ymax));
-  read_card_or_end(kCard2, t, -2);
+  read_card_or_end(kCard2, t, End::DeckEndsAtCard2);
 
   Values echo;
   append_chars(echo, as_text(c2.xlabel, kAxisTitleRead));
@@ -52,7 +52,7 @@ void read_card2(Card2& c2) {
 void read_card3(Card3& c3) {
   Targets t;
   append_char_targets(t, read_part(c3.title, kTitleRead));
-  read_card_or_end(kCard3, t, -3);
+  read_card_or_end(kCard3, t, End::DeckEndsAtCard3);
 
   Values echo;
   append_chars(echo, as_text(c3.title, kTitleRead));

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "driver/version.h"
+
 namespace kestrel {
+
+const std::string_view kVersion = KESTREL_VERSION;
 
 const std::string_view kKestrelUsage =
     "usage: kestrel [DATA] [CARDS | input=CARDS] [LISTING | output=LISTING]\n"

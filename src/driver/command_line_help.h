@@ -6,11 +6,9 @@
 
 namespace kestrel {
 
-// The version of the program and its tools.
-#ifndef KESTREL_VERSION
-#define KESTREL_VERSION "1.0.0"
-#endif
-inline constexpr std::string_view kVersion = KESTREL_VERSION;
+// The version of the program and its tools (the project's version, from the
+// header the build generates).
+extern const std::string_view kVersion;
 
 // The usage text of kestrel: the command-line forms, the environment, the
 // files a run reads and writes, the exit statuses and where the manual is.

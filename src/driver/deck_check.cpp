@@ -12,7 +12,7 @@
 #include "driver/axis_words.h"
 #include "driver/card_layouts.h"
 #include "driver/deck_check_fields.h"
-#include "io/status_table.h"
+#include "run/status_table.h"
 
 namespace kestrel {
 namespace {

@@ -10,7 +10,7 @@
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 
 namespace kestrel {
 namespace {
@@ -35,10 +35,10 @@ void warn_density(const LabelWords& label) {
 // section is ever empty.
 int read_first_record(Blanck& blanck, Icom& icom, LabelWords& last_label) {
   const RecordRead r = read_next_record(icom, blanck.g, kStoreSize);
-  if (r == RecordRead::End) pxit("KESTREL", -101);
+  if (r == RecordRead::End) pxit(End::NoRecord);
   const auto label = current_label(icom);
-  if (label[kWordLy] != 1 || label[kWordLx] < 1) pxit("KESTREL", -102);
-  if (r == RecordRead::NoRoom) pxit("KESTREL", -103);
+  if (label[kWordLy] != 1 || label[kWordLx] < 1) pxit(End::FirstRecordNotARow);
+  if (r == RecordRead::NoRoom) pxit(End::SectionStoreFull);
   warn_density(label);
   last_label = label;
   return label[kWordLx];
@@ -50,8 +50,8 @@ bool read_later_record(Blanck& blanck, Icom& icom, LabelWords& last_label, std::
   const RecordRead r = read_next_record(icom, blanck.g + next, kStoreSize - next);
   if (r == RecordRead::End) return false;
   const auto label = current_label(icom);
-  if (label[kWordLx] != lx || label[kWordLy] != 1) pxit("KESTREL", -104);
-  if (r == RecordRead::NoRoom) pxit("KESTREL", -103);
+  if (label[kWordLx] != lx || label[kWordLy] != 1) pxit(End::RecordUnlikeFirst);
+  if (r == RecordRead::NoRoom) pxit(End::SectionStoreFull);
   warn_density(label);
   last_label = label;
   return true;
@@ -72,7 +72,7 @@ SectionShape read_records(Blanck& blanck, Icom& icom, LabelWords& last_label) {
   for (;;) {
     // Room for one more row is required before the attempt, whether or
     // not the file holds a further record.
-    if (store - (next + 1) < s.lx) pxit("KESTREL", -103);
+    if (store - (next + 1) < s.lx) pxit(End::SectionStoreFull);
     if (!read_later_record(blanck, icom, last_label, static_cast<std::size_t>(next), s.lx)) break;
     ++s.nt;
     next += s.lx;

@@ -9,7 +9,7 @@
 #include "graphics/ncarg.h"
 #include "io/free_form.h"
 #include "io/layout.h"
-#include "output/library_unit6.h"
+#include "run/guards.h"
 
 namespace kestrel {
 

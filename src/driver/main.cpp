@@ -1,10 +1,5 @@
 // kestrel: the plot driver. Start-up once, then one plot per card group
-// until the deck ends; every way out of the run is a RunEnd.
-#include <xmmintrin.h>
-
-#include <cstdio>
-#include <exception>
-
+// until the deck ends; every way out of the run ends in finish_run.
 #include "driver/active_run.h"
 #include "driver/axes.h"
 #include "driver/cards_card1.h"
@@ -22,51 +17,14 @@
 #include "io/run_end.h"
 #include "io/standard_streams.h"
 #include "io/unit_numbers.h"
-#include "io/units.h"
-#include "output/library_stop_guard.h"
-#include "output/library_unit6.h"
-#include "output/pstart.h"
-#include "output/pxit.h"
-#include "output/run_hold.h"
-#include "records/host.h"
-#include "records/jclpnt.h"
-#include "records/run_end_hints.h"
+#include "run/run_end.h"
+#include "run/run_start.h"
 
 namespace kestrel {
 namespace {
 
-// Subnormal inputs and results are taken as zero (MXCSR DAZ and FTZ): the
-// unpacking of packed records relies on it.
-void set_floating_point_mode() {
-  constexpr unsigned kFlushToZero = 0x8000;
-  constexpr unsigned kDenormalsAreZero = 0x0040;
-  _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
-}
-
-// The data file on unit 11, the card deck on 5, the listing on 6.
-void bind_units(Run& run, int argc, char** argv) {
-  int NF = 3;
-  jclpnt(run.jclpnta, run.jclpntd, run.jclpntp, run.jclpntr, NF,
-         {kDataUnit, kCardUnit, kListingUnit}, argc, argv);
-}
-
-void start_run(Run& run, int argc, char** argv) {
-  fill_closed_standard_streams();
-  // Before the card feed and "gmeta": both are shared in the directory.
-  hold_working_directory();
-  arm_library_stop_guard();
-  set_floating_point_mode();
-  check_host();
-  note_command_line_files(argc, argv);
-  bind_units(run, argc, argv);
-  share_unit6_with_library();
-  units::rewind(kDataUnit);
-  pstart();
-  runwide_settings();
-}
-
 [[noreturn]] void end_of_deck(int nplot) {
-  pxit("KESTREL", nplot == 0 ? -1 : 0);
+  pxit(nplot == 0 ? End::NoPlot : End::DeckDone);
 }
 
 void begin_plot(int nplot) {
@@ -96,22 +54,6 @@ void begin_plot(int nplot) {
   }
 }
 
-// Every unit written out and closed, at every end of the process.
-int finish(int status) {
-  disarm_library_stop_guard();
-  try {
-    if (!units::close_all() && status == 0) status = kUnwritten;
-  } catch (...) {
-  }
-  return status;
-}
-
-int fail(const char* what) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "kestrel: run aborted: %s\n", what);
-  return finish(134);
-}
-
 }  // namespace
 }  // namespace kestrel
 
@@ -123,13 +65,10 @@ int main(int argc, char** argv) {
   try {
     kestrel::Run run;
     const kestrel::ActiveRun active(run);
-    kestrel::start_run(run, argc, argv);
+    kestrel::start_run(run.binding, argc, argv);
+    kestrel::runwide_settings();
     kestrel::plot_loop(run);
-  } catch (const kestrel::RunEnd& end) {
-    return kestrel::finish(end.exit_status);
-  } catch (const std::exception& e) {
-    return kestrel::fail(e.what());
   } catch (...) {
-    return kestrel::fail("unexpected failure");
+    return kestrel::finish_run();
   }
 }

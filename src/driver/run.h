@@ -14,7 +14,7 @@
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
-#include "records/jclpnt_records.h"
+#include "run/run_start.h"
 #include "shading/fillcb.h"
 #include "shading/fillco.h"
 
@@ -28,10 +28,7 @@ struct Run {
   Run& operator=(const Run&) = delete;
 
   // The command-line binding, written once by jclpnt at start-up.
-  Jclpnta jclpnta;
-  Jclpntd jclpntd;
-  Jclpntp jclpntp;
-  Jclpntr jclpntr;
+  Binding binding;
 
   Card1 c1;
   Card2 c2;

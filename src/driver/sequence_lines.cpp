@@ -8,7 +8,7 @@
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 
 namespace kestrel {
 
@@ -19,9 +19,9 @@ void line_sequence(Run& run, const Section& s) {
   w.size_for(s.nt, s.lx);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   contdf(run.pppp, run.fillcb);
-  if (const int status = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
+  if (const auto end = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
                                run.level_extremes.cmax, run.level_extremes.cmin))
-    pxit("CONLS", status);
+    pxit(*end);
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
                 w.IWRK.size());
   level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/true);

@@ -12,7 +12,7 @@
 #include "driver/sequence_lines.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 #include "shading/dfclrs.h"
 #include "shading/fillcb.h"
 #include "shading/kst_legend.h"
@@ -58,9 +58,9 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
   // The contour lines over the fill take the levels conls chooses now,
   // masked by a fresh map of their label boxes alone: over the band edges
   // AREAS would cut them at every vertex and their dashes would not hold.
-  if (const int status = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
+  if (const auto end = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
                                run.level_extremes.cmax, run.level_extremes.cmin))
-    pxit("CONLS", status);
+    pxit(*end);
   level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/false);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   mask_of_label_boxes(w, s);

@@ -1,6 +1,6 @@
 // The graphics binding: every NCAR Graphics routine the program calls, with
 // C++ signatures. Two implementations exist: ncarg_library.cpp calls the
-// library's Fortran entry points; ncarg_recording.cpp logs each call so that
+// library's Fortran entry points; tests/support/ncarg_recording.cpp logs each call so that
 // tests can assert the exact order and values of a routine's calls.
 //
 // Names follow the library's routines in lower case, so "CPSETI" is

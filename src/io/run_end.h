@@ -1,5 +1,7 @@
-// The end of a run by its own decision: the termination line on unit 6 and
-// the exit status by the class of the status.
+// The ways out of a run open to every layer: the exception that carries the
+// exit status to main(), the named ends a routine asks for, and the abort
+// of a run whose environment failed. The run's end itself (the termination
+// line, the hints, the merge) is done in src/run/.
 #pragma once
 
 #include <string>
@@ -19,35 +21,71 @@ struct RunEnd {
 // failed merge.
 constexpr int kUnwritten = 255;
 
-// The 104-character line "('0',A8,'  END  ',A8,9A8,I8)": dashes for N >= 0,
-// asterisks for N < 0.
-std::string termination_line(std::string_view name, int n);
+// Every end of a run the program decides itself, by name. Each is written
+// on the termination line as a routine and a status (`end_routine`,
+// `end_status`); the status table of src/run/ tells what each means, how
+// the process exits and what a person is told.
+enum class End {
+  // The driver, KESTREL.
+  DeckDone,                          //    0: the deck ends at card 1 after a plot
+  NoPlot,                            //   -1: the deck ends at card 1 before any plot
+  DeckEndsAtCard2,                   //   -2
+  DeckEndsAtCard3,                   //   -3
+  TooManyLevelsShaded,               //   -4: more than 28 explicit levels
+  TooManyLevelsLines,                //   -5
+  BadPatternCard,                    //   -6: NPATS or a fill code out of range
+  AutomaticScaleWithExplicitLevels,  // -100
+  NoRecord,                          // -101
+  FirstRecordNotARow,                // -102
+  SectionStoreFull,                  // -103
+  RecordUnlikeFirst,                 // -104
+  DeckEndsInShadingCards,            // -105
+  // Level selection, CONLS.
+  ExplicitLevelCount,  // -1
+  TooManyLevels,       // -3
+  // Record access: RECGET, LBLCHK, PACCRN.
+  RecordTooLarge,         // RECGET -1
+  PackingDensityAbove32,  // LBLCHK -1
+  BitCountAbove32,        // PACCRN -1
+  BitCountBelow2,         // PACCRN -2
+  // The command-line binding, JCLPNT.
+  TooManyUnits,            // -1
+  MoreArgumentsThanUnits,  // -2
+  CardFeedUnitWithUnit5,   // -3
+  RepeatedArgument,        // -4
+  SecondCardDeck,          // -5
+  UnitZero,                // -6
+  ArgumentTooLong,         // -7
+  FileTheRunWrites,        // -8
+  // Ends without a termination line (exit status 134).
+  CardReadError,  // a card that cannot be read
+  UnpackError,    // a record that cannot be unpacked
+};
 
-// Exit status of the class of N: 0 for N >= 0 and N < -100, 134 otherwise.
-int exit_status_of(int n);
+// The routine and the status a named end writes on the termination line
+// ("" and 0 for the ends without one).
+std::string_view end_routine(End end);
+int end_status(End end);
 
-// Write the termination line on unit 6 and end the run by the class of N
-// (an abort notice on standard error for -1..-100).
-[[noreturn]] void xit(std::string_view name, int n);
+// The named end a routine and status stand for (the termination line read
+// back); false when no end has them.
+bool end_named(std::string_view routine, int status, End& end);
 
-// The hint lines for a run that ends now through xit with `routine` and
-// `status`, "" when there is nothing to say. They read the data file's
-// record framing, so they live with the records (records/run_end_hints.cpp
-// installs them); without them a run ends without hints.
-using EndHints = std::string (*)(std::string_view routine, int status);
-void set_end_hints(EndHints hints);
-// The installed hints for `routine` and `status` ("" without any).
-std::string hints_at_end(std::string_view routine, int status);
-
-// A notice of one line followed by the hint lines, for abort_run (which
-// ends the last line itself).
-std::string with_hints(std::string notice, const std::string& hints);
-
-// Writes hint lines on standard error.
-void show_hints(const std::string& hints);
+// Thrown by a routine below the run's end to end the run as `end`, with the
+// routine's own lines already on the listing; `notice` is the message of
+// an end without a termination line. main() hands it to the run's end
+// (src/run/run_end.h), which writes the termination line and the hints and
+// exits as the status table says. Nothing is written between the throw and
+// the run's end.
+struct RunStop {
+  End end;
+  std::string notice;
+};
+[[noreturn]] void stop_run(End end, std::string notice = {});
 
 // Abort the run at once with exit status 134 and `notice` on standard error,
-// without the termination line (unpacking errors, card read errors).
+// without the termination line (a file that cannot be opened, a workstation
+// that cannot be started, a host this build cannot read records on).
 [[noreturn]] void abort_run(std::string_view notice);
 
 }  // namespace kestrel

@@ -7,7 +7,7 @@
 // free), and the journal's removal completes the merge. A merge that was
 // cut short leaves either temporary files only, which the next merge
 // removes, or the journal, by which the next merge removes the frames it
-// lists. Runs in one directory merge one after the other (run_hold.h).
+// lists. Runs in one directory merge one after the other (run/guards.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,6 +2,8 @@
 // host description every reader of labelled record files works with.
 #include "records/host.h"
 
+#include <xmmintrin.h>
+
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -67,6 +69,12 @@ void reverse(int32_t& WORD, int NBYTES) {
   const uint32_t u = static_cast<uint32_t>(WORD);
   WORD = static_cast<int32_t>((u >> 24) | ((u >> 8) & 0xFF00u) |
                               ((u << 8) & 0xFF0000u) | (u << 24));
+}
+
+void set_floating_point_mode() {
+  constexpr unsigned kFlushToZero = 0x8000;
+  constexpr unsigned kDenormalsAreZero = 0x0040;
+  _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
 }
 
 }  // namespace kestrel

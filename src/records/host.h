@@ -25,6 +25,11 @@ extern Machtyp machtyp;
 // driver calls it once at start-up, before any record is read.
 void check_host();
 
+// Subnormal inputs and results are taken as zero (MXCSR DAZ and FTZ): the
+// unpacking of packed records relies on it, in the program and in the
+// tools that read records as it does.
+void set_floating_point_mode();
+
 // True on a little-endian host.
 bool lendian();
 

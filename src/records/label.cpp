@@ -40,7 +40,7 @@ void refuse_label(const int32_t* IBUF, const char* why) {
   std::string names[2];
   write(kListingUnit, kLabel, label_items(IBUF, names));
   if (why) units::write_line(kListingUnit, why);
-  xit("LBLCHK", -1);
+  stop_run(End::PackingDensityAbove32);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ constexpr int kMaxNpack = 32;
 // count, LR <- the labelled record's length in host words, label included.
 // All counts are 64-bit and saturate at INT64_MAX, so no label can make them
 // wrap. A density above 32 (the most negative integer included) writes the
-// label line on unit 6 and ends the run with xit("LBLCHK", -1); so does a
+// label line on unit 6 and stops the run (End::PackingDensityAbove32, LBLCHK -1); so does a
 // negative LX or LY, after a line naming the fault.
 void lblchk(int64_t& LR, int64_t& LWDS, int& NPACK, const int32_t* IBUF);
 

@@ -107,8 +107,8 @@ void pack(float* X, int32_t* IX, int32_t* IPAK, int64_t NWDS, int NBITS,
 
 void paccrn(float* X, int32_t* IX, int32_t* IPAK, int64_t NWDS, int NBITS,
             float& XLO, float& XHI, int MODE) {
-  if (NBITS > 32) xit("PACCRN", -1);
-  if (NBITS < 2) xit("PACCRN", -2);
+  if (NBITS > 32) stop_run(End::BitCountAbove32);
+  if (NBITS < 2) stop_run(End::BitCountBelow2);
   const double A = std::ldexp(1.0, std::min(NBITS, 31)) - 1.0;
   if (MODE < 0)
     unpack(X, IX, IPAK, NWDS, NBITS, A, XLO, XHI);

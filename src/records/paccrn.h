@@ -11,8 +11,8 @@ namespace kestrel {
 // X into IPAK, setting XLO and XHI to the field's extremes, and replaces X by
 // the values a reader will unpack. IX receives the codes; it may be the
 // storage of X itself (recup2 unpacks in place), otherwise it must not
-// overlap X. NBITS outside 2..32 ends the run with xit("PACCRN", -1) (above
-// 32) or xit("PACCRN", -2) (below 2).
+// overlap X. NBITS outside 2..32 stops the run: End::BitCountAbove32 (PACCRN -1, above
+// 32) or End::BitCountBelow2 (PACCRN -2, below 2).
 void paccrn(float* X, int32_t* IX, int32_t* IPAK, int64_t NWDS, int NBITS,
             float& XLO, float& XHI, int MODE);
 

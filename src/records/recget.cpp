@@ -52,7 +52,7 @@ bool read_label(int unit, int32_t* IBUF) {
   Values items = label_items(IBUF, names);
   items.push_back(static_cast<int>(std::clamp<int64_t>(MAXPK, INT_MIN, INT_MAX)));
   write(kListingUnit, kTooSmall, items);
-  xit("RECGET", -1);
+  stop_run(End::RecordTooLarge);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace kestrel {
 // match are skipped without reading their data. OK false: no matching record
 // was read (end of file, a broken or short record). A record whose data record
 // is longer than MAXPK words writes " BUFFER IS TOO SMALL" with its label on
-// unit 6 and ends the run with xit("RECGET", -1); an impossible label ends it
+// unit 6 and stops the run (End::RecordTooLarge, RECGET -1); an impossible label ends it
 // in lblchk.
 void recget(int LUN, int32_t KKIND, int32_t KSTEP, int32_t KNAME,
             int32_t KLEVEL, int32_t* IBUF, int64_t MAXPK, bool& OK);

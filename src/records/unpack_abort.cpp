@@ -5,7 +5,6 @@
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "records/run_end_hints.h"
 
 namespace kestrel {
 
@@ -13,7 +12,7 @@ void unpack_abort(std::string_view lead, std::string_view routine,
                   std::string_view what) {
   const std::string message = std::string(routine) + ": " + std::string(what);
   units::write_line(kListingUnit, std::string(lead) + message);
-  abort_run(with_hints(message, unpack_error_hints()));
+  stop_run(End::UnpackError, message);
 }
 
 }  // namespace kestrel

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contour/hooks.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {

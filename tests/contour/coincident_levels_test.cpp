@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "contour/coincident_levels.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {

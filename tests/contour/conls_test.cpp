@@ -13,10 +13,10 @@
 #include "contour/contyr.h"
 #include "contour/pppp.h"
 #include "driver/contdf.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/run_end.h"
 #include "io/units.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 #include "shading/fillcb.h"
 #include "support/temp_dir.h"
 
@@ -119,8 +119,8 @@ class ConlsTest : public ::testing::Test {
   std::optional<int> run(float flow, float fhigh, bool nozero = false) {
     try {
       // conls reports its status; the driver ends the run with it.
-      if (const int status = conls(arbi, contyr, flow, fhigh, finc, nozero, pppp_, cmax, cmin))
-        pxit("CONLS", status);
+      if (const auto end = conls(arbi, contyr, flow, fhigh, finc, nozero, pppp_, cmax, cmin))
+        pxit(*end);
     } catch (const RunEnd& end) {
       return end.exit_status;
     }

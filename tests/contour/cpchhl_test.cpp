@@ -8,7 +8,7 @@
 
 #include "contour/cpchhl.h"
 #include "contour/hooks.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {

@@ -9,7 +9,7 @@
 #include "driver/axes.h"
 #include "driver/drawing_support.h"
 #include "driver/plot.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/units.h"
 
 namespace kestrel {

@@ -14,7 +14,7 @@
 #include "contour/arbi.h"
 #include "contour/contyr.h"
 #include "contour/pppp.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/run_end.h"
 #include "io/units.h"
 #include "shading/fillcb.h"

@@ -7,7 +7,7 @@
 
 #include "contour/pppp.h"
 #include "driver/contdf.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "shading/fillcb.h"
 
 namespace kestrel {

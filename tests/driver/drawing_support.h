@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/units.h"
 
 namespace kestrel::testing_support {

@@ -10,7 +10,7 @@
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/units.h"
 
 namespace kestrel {

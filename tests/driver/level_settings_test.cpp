@@ -7,7 +7,7 @@
 
 #include "contour/contyr.h"
 #include "contour/pppp.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "driver/plot.h"
 #include "driver/runwide_settings.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {

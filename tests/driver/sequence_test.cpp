@@ -18,7 +18,7 @@
 #include "driver/run.h"
 #include "driver/sequence_shaded.h"
 #include "driver/work_arrays.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/layout.h"
 #include "io/units.h"
 #include "shading/fillcb.h"

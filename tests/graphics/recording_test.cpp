@@ -1,6 +1,6 @@
 // The recording binding: calls are logged exactly, and per-level CONPACK
 // parameters are kept under the current "PAI" as the library keeps them.
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 #include <gtest/gtest.h>
 

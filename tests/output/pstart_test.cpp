@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/run_end.h"
 #include "output/scoped_env.h"
 #include "support/temp_dir.h"

@@ -15,6 +15,7 @@
 #include "io/run_end.h"
 #include "io/units.h"
 #include "records/record_writer.h"
+#include "run/run_end.h"
 
 namespace kestrel::testing_records {
 
@@ -71,11 +72,16 @@ class RecordsTest : public ::testing::Test {
   std::string listing_;
 };
 
-// Runs `body`, expecting it to end the run; returns the exit status.
+// Runs `body`, expecting it to end the run; returns the exit status. A stop
+// of the reader is ended as the program ends it (the termination line).
 template <class F>
 int run_end_status(F&& body) {
   try {
-    body();
+    try {
+      body();
+    } catch (const RunStop& stop) {
+      end_stopped_run(stop);
+    }
   } catch (const RunEnd& end) {
     return end.exit_status;
   }

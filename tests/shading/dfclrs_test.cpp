@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "shading/recorded_call.h"
 
 namespace {

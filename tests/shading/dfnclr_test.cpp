@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "shading/fillco.h"
 #include "shading/setpat.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/level_label.h"
 #include "shading/fillcb.h"
 #include "shading/lbfill.h"

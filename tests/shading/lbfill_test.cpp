@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "shading/fillcb.h"
 #include "shading/lbfill.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/run_end.h"
+#include "run/run_end.h"
 #include "records/record_writer.h"
 #include "support/temp_dir.h"
 

@@ -21,7 +21,7 @@
 #include "driver/contdf.h"
 #include "graphics/ncarg.h"
 #include "io/units.h"
-#include "output/pxit.h"
+#include "run/run_end.h"
 #include "support/child_process.h"
 #include "support/keep_picture.h"
 #include "support/temp_dir.h"
@@ -66,8 +66,8 @@ void contour_frame(const Request& r) {
   kestrel::contdf(p, kestrel::Fillcb{});
   ncarg::cprect(&z[0][0], kNx, kNx, kNy, rwrk, 15000, iwrk, 7000);
   float finc = r.finc, cmax = 0, cmin = 0;
-  if (const int status = kestrel::conls(arbi, contyr, r.flow, r.fhigh, finc, true, p, cmax, cmin))
-    kestrel::pxit("CONLS", status);
+  if (const auto end = kestrel::conls(arbi, contyr, r.flow, r.fhigh, finc, true, p, cmax, cmin))
+    kestrel::pxit(*end);
   const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
   for (int i = 1; i <= ncl; ++i) {
     ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);

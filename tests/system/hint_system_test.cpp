@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/run_end.h"
+#include "run/run_end.h"
 #include "records/record_writer.h"
 #include "support/card_text.h"
 #include "support/run_program.h"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "io/run_end.h"
-#include "io/status_table.h"
+#include "run/run_end.h"
+#include "run/status_table.h"
 
 namespace kestrel {
 namespace {
@@ -62,7 +63,9 @@ TEST(StatusTable, ExitStatusesAreThoseOfTheStatusClasses) {
   for (const StatusRow& r : status_table()) {
     if (r.when != When::Ended) continue;
     for (int n = r.lo; n <= r.hi; ++n) {
-      EXPECT_EQ(r.exit_status, exit_status_of(n)) << r.routine << " " << n;
+      // The class of the status: 134 from -1 to -100, 0 otherwise.
+      EXPECT_EQ(r.exit_status, (n >= 0 || n < -100) ? 0 : 134) << r.routine << " " << n;
+      EXPECT_EQ(exit_status_of(r.routine, n), r.exit_status) << r.routine << " " << n;
       EXPECT_EQ(ending_row(r.routine, n), &r);
     }
     if (r.exit_status != 0 || r.hi != 0) {

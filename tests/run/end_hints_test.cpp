@@ -1,10 +1,10 @@
 // Every hint of the status table, filled at the end of a run: words for
 // every status, no placeholder left unfilled.
-#include "records/run_end_hints.h"
+#include "run/end_hints.h"
 
 #include <gtest/gtest.h>
 
-#include "io/status_table.h"
+#include "run/status_table.h"
 #include "io/units.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/ncarg.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace ncarg {
 namespace {

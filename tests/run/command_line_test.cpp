@@ -1,4 +1,4 @@
-#include "records/jclpnt.h"
+#include "run/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,8 @@
 
 #include "io/run_end.h"
 #include "io/units.h"
-#include "records/dirtst.h"
 #include "records/host.h"
-#include "records/jclpnt_records.h"
+#include "run/run_end.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

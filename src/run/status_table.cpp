@@ -1,4 +1,4 @@
-#include "io/status_table.h"
+#include "run/status_table.h"
 
 #include <climits>
 

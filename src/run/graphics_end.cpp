@@ -1,28 +1,20 @@
 // pxit: the end of every graphics run.
-#include "output/pxit.h"
-
 #include <string>
 
 #include "graphics/ncarg.h"
 #include "io/layout.h"
-#include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "output/page_crop.h"
 #include "output/putmeta.h"
-#include "records/run_end_hints.h"
+#include "run/end_hints.h"
+#include "run/run_end.h"
 
 namespace kestrel {
 namespace {
 
 // The plot kind the page of the failure notice is cut as: one of its own.
 constexpr int kNoticeFrame = -1000;
-
-std::string fit8(std::string_view name) {
-  std::string s(name.substr(0, 8));
-  s.resize(8, ' ');
-  return s;
-}
 
 // "** XIT (      -4) CALLED FROM  KESTREL ": 39 characters.
 std::string notice_text(const std::string& NAME8, int n) {
@@ -49,7 +41,7 @@ void mark_picture(const std::string& NAME8, int n) {
 }  // namespace
 
 void pxit(std::string_view name, int n) {
-  const std::string NAME8 = fit8(name);
+  const std::string NAME8 = name8(name);
   // Gathered while the units still stand where the run left them.
   const std::string hints = end_hints(name, n);
   if (n < 0) mark_picture(NAME8, n);
@@ -60,7 +52,7 @@ void pxit(std::string_view name, int n) {
   // whose failure ends the run at once. A run whose listing or files were
   // not written out merges nothing.
   const bool written = units::close_all();
-  if (exit_status_of(n) != 0)
+  if (exit_status_of(name, n) != 0)
     abort_run(with_hints("kestrel: run aborted by " + std::string(name) +
                              " with status " + std::to_string(n),
                          hints));
@@ -69,5 +61,7 @@ void pxit(std::string_view name, int n) {
   putmeta();
   throw RunEnd{0};
 }
+
+void pxit(End end) { pxit(end_routine(end), end_status(end)); }
 
 }  // namespace kestrel

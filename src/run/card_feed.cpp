@@ -1,4 +1,4 @@
-#include "records/jclpnt_card_feed.h"
+#include "run/card_feed.h"
 
 #include <cerrno>
 #include <cstdio>

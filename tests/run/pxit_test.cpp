@@ -1,6 +1,6 @@
 // pxit: the failure notice on the picture, the graphics closed, the
 // termination line, and the merge or the abort by the class of the status.
-#include "output/pxit.h"
+#include "run/run_end.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/recording.h"
+#include "support/recording.h"
 #include "io/run_end.h"
 #include "io/units.h"
 #include "output/scoped_env.h"

@@ -1,14 +1,14 @@
-#include "records/run_end_hints.h"
+#include "run/end_hints.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "io/status_table.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/record_framing.h"
+#include "run/status_table.h"
 
 namespace kestrel {
 namespace {
@@ -196,8 +196,16 @@ std::string unpack_error_hints() {
   return hints_when(When::UnpackError, f);
 }
 
-// Wherever the hints are linked, the run's end gives them.
-[[maybe_unused]] const bool installed = (set_end_hints(&end_hints), true);
+std::string with_hints(std::string notice, const std::string& hints) {
+  if (!hints.empty()) notice += "\n" + hints.substr(0, hints.size() - 1);
+  return notice;
+}
 
+void show_hints(const std::string& hints) {
+  if (hints.empty()) return;
+  std::fflush(stdout);
+  std::fputs(hints.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace kestrel

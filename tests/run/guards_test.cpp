@@ -1,6 +1,6 @@
 // An exit that the program did not decide on (the graphics library's STOP
 // after a fatal error) ends the process with status 134, not 0.
-#include "output/library_stop_guard.h"
+#include "run/guards.h"
 
 #include <cstdlib>
 

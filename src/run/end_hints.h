@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "io/run_end.h"
 
 namespace kestrel {
 
@@ -22,5 +21,12 @@ std::string end_hints(std::string_view routine, int status);
 // could not be unpacked.
 std::string card_read_error_hints();
 std::string unpack_error_hints();
+
+// A notice of one line followed by the hint lines, for abort_run (which
+// ends the last line itself).
+std::string with_hints(std::string notice, const std::string& hints);
+
+// Writes hint lines on standard error.
+void show_hints(const std::string& hints);
 
 }  // namespace kestrel

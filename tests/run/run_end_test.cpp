@@ -1,4 +1,4 @@
-#include "io/run_end.h"
+#include "run/run_end.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +41,37 @@ TEST(TerminationLine, ColumnsByNameAndStatus) {
   }
 }
 
-TEST(TerminationLine, ExitStatusByClass) {
-  const std::pair<int, int> cases[] = {{0, 0},       {5, 0},    {-1, 134},
-                                       {-7, 134},    {-100, 134}, {-101, 0},
-                                       {-99999, 0}};
-  for (auto [n, status] : cases) EXPECT_EQ(exit_status_of(n), status) << n;
+TEST(TerminationLine, ExitStatusFromTheTableElseByClass) {
+  const struct {
+    const char* routine;
+    int n, status;
+  } cases[] = {{"KESTREL", 0, 0},    {"KESTREL", -1, 134}, {"JCLPNT", -7, 134},
+               {"KESTREL", -100, 134}, {"KESTREL", -101, 0}, {"KESTREL", -105, 0},
+               {"NOSUCH", 5, 0},     {"NOSUCH", -7, 134},  {"NOSUCH", -99999, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(exit_status_of(c.routine, c.n), c.status) << c.routine << " " << c.n;
+}
+
+// Every named end is the routine and status its termination line shows,
+// and reads back as itself.
+TEST(TerminationLine, NamedEndsAreTheirRoutineAndStatus) {
+  const struct {
+    End end;
+    const char* routine;
+    int n;
+  } cases[] = {{End::DeckDone, "KESTREL", 0},          {End::NoRecord, "KESTREL", -101},
+               {End::DeckEndsInShadingCards, "KESTREL", -105},
+               {End::TooManyLevels, "CONLS", -3},      {End::RecordTooLarge, "RECGET", -1},
+               {End::BitCountBelow2, "PACCRN", -2},    {End::FileTheRunWrites, "JCLPNT", -8}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(end_routine(c.end), c.routine);
+    EXPECT_EQ(end_status(c.end), c.n);
+    End back = End::UnpackError;
+    ASSERT_TRUE(end_named(c.routine, c.n, back)) << c.routine << " " << c.n;
+    EXPECT_EQ(back, c.end);
+  }
+  End none = End::DeckDone;
+  EXPECT_FALSE(end_named("KESTREL", -7, none));
 }
 
 class Xit : public ::testing::Test {
@@ -95,6 +121,47 @@ TEST_F(Xit, BoundaryStatuses) {
     EXPECT_EQ(err.find("run aborted") != std::string::npos, status != 0) << err;
     EXPECT_EQ(err.find("hint: ") != std::string::npos, n != 0) << err;
   }
+}
+
+// A routine below the run's end stops the run by name; the run's end then
+// writes the termination line of that name, as xit would have.
+TEST_F(Xit, AStopIsEndedAsXitEndsIt) {
+  units::write_line(6, "the routine's own line");
+  ::testing::internal::CaptureStderr();
+  int status = -1;
+  try {
+    stop_run(End::RecordTooLarge);
+  } catch (const RunStop& stop) {
+    try {
+      end_stopped_run(stop);
+    } catch (const RunEnd& e) {
+      status = e.exit_status;
+    }
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 134);
+  EXPECT_EQ(slurp("listing"),
+            "the routine's own line\n" + termination_line("RECGET", -1) + "\n");
+  EXPECT_NE(err.find("run aborted by RECGET with status -1"), std::string::npos) << err;
+}
+
+// An unpacking error has no termination line: its notice, then the hints.
+TEST_F(Xit, AnUnpackStopAbortsWithItsNotice) {
+  ::testing::internal::CaptureStderr();
+  int status = -1;
+  try {
+    stop_run(End::UnpackError, "RECUP2: a bit field out of range");
+  } catch (const RunStop& stop) {
+    try {
+      end_stopped_run(stop);
+    } catch (const RunEnd& e) {
+      status = e.exit_status;
+    }
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 134);
+  EXPECT_EQ(err.rfind("RECUP2: a bit field out of range\nhint: ", 0), 0u) << err;
+  EXPECT_EQ(slurp("listing"), "");
 }
 
 TEST_F(Xit, ClosesEveryUnit) {
