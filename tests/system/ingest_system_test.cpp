@@ -177,6 +177,20 @@ struct Frame {
   int x0, x1, y0, y1;  // the grid window's border in the picture
 };
 
+// The centres of the tick marks that point down into the picture from its
+// row `y` (the plot's left axis, on the landscape page), between x0 and x1.
+std::vector<double> ticks_below(const Picture& p, int y, int x0, int x1) {
+  auto dark = [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; };
+  std::vector<double> centres;
+  int run = 0;
+  for (int x = x0; x <= x1 + 1; ++x) {
+    const bool d = x <= x1 && dark(p.at(x, y + 3)) && dark(p.at(x, y + 4));
+    if (d) ++run;
+    if (!d && run > 0) centres.push_back(x - 1 - (run - 1) / 2.0), run = 0;
+  }
+  return centres;
+}
+
 // The border of the grid window: the two longest dark columns and rows.
 Frame grid_window(const Picture& p) {
   auto dark = [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; };
@@ -198,11 +212,14 @@ TEST(RealSectionsDrawnTrue, AFeatureLiesAtTheTicksOfItsPressureAndLatitude) {
   struct Case {
     const char* what;
     const char* regrid;
-    double up;  // the fraction of the height at which 200 hPa lies, 1000 at the bottom
+    double (*up)(double p);  // the fraction of the height at which p lies, 1000 at the bottom
+    std::vector<double> ticks;  // the numbered pressures inside the axis, when known
   };
   const Case cases[] = {
-      {"log-pressure", "--regrid 40", std::log(1000.0 / 200) / std::log(1000.0 / 50)},
-      {"linear", "--regrid-linear 40", (1000.0 - 200) / (1000.0 - 50)},
+      {"log-pressure", "--regrid 40",
+       [](double p) { return std::log(1000.0 / p) / std::log(1000.0 / 50); },
+       {700, 500, 300, 200, 100, 70}},
+      {"linear", "--regrid-linear 40", [](double p) { return (1000.0 - p) / (1000.0 - 50); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,10 +257,22 @@ TEST(RealSectionsDrawnTrue, AFeatureLiesAtTheTicksOfItsPressureAndLatitude) {
     sx /= n, sy /= n;
     // The landscape page lies rotated on the picture: the plot's bottom
     // (the surface) at the left, its left edge (90S) at the top.
-    const double want_x = f.x0 + c.up * (f.x1 - f.x0);
+    const double want_x = f.x0 + c.up(200) * (f.x1 - f.x0);
     const double want_y = f.y0 + (30.0 + 90) / 180 * (f.y1 - f.y0);
     EXPECT_NEAR(sx, want_x, 4) << "frame " << f.x0 << "-" << f.x1;
     EXPECT_NEAR(sy, want_y, 4) << "frame " << f.y0 << "-" << f.y1;
+    // A tick of the pressure axis stands at the feature; on the
+    // logarithmic axis every tick is one of the round pressures, at its
+    // place, and these are the numbers written at them (1000, 700, ... 50).
+    const std::vector<double> ticks = ticks_below(p, f.y0, f.x0 + 3, f.x1 - 3);
+    double nearest = 1e9;
+    for (double t : ticks) nearest = std::min(nearest, std::fabs(t - sx));
+    EXPECT_LT(nearest, 4) << "no tick at the feature";
+    if (!c.ticks.empty()) {
+      ASSERT_EQ(ticks.size(), c.ticks.size());
+      for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], f.x0 + c.up(c.ticks[i]) * (f.x1 - f.x0), 2) << c.ticks[i];
+    }
     keep_picture("page.png", std::string("feature-") + c.what + ".png");
   }
 }
