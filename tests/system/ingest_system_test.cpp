@@ -93,20 +93,38 @@ namespace {
 // the greatest pressure at the bottom), and the starting deck --deck writes
 // draws with exit 0 and no warning, at round levels.
 struct DeckRun {
-  std::string convert;  // from-netcdf arguments before OUT
+  std::string convert;  // kestrel-rec arguments before --deck and OUT
   std::string card2;
   bool log_y;
+  std::string warning;  // the one warning the converter must give, or ""
 };
 
 const DeckRun kDeckRuns[] = {
-    {"--regrid 10 " + kData + "cdf/contour.cdf T --at frtime=0 --mean lon --y level",
-     "LATITUDE (DEG N)            20        60LEVEL (MB)                1000       100", true},
-    {kData + "cdf/ex01B1_uv300.hs.nc U --at time=0 --x longitude --y latitude",
-     "LONGITUDE (DEG E)            0       360LATITUDE (DEG N)      -87.8638   87.8638", false},
-    {"--regrid 31 " + kData + "cdf/meccatemp.cdf t --at lon=0 --x time",
-     "TIME (D)                     1        31LAT (DEG N)                -86        86", false},
-    {kData + "cdf/941110_P.cdf Psl --x lon",
-     "LON                       -180       180LAT                        -90        90", false},
+    {"from-netcdf --regrid 10 " + kData + "cdf/contour.cdf T --at frtime=0 --mean lon --y level",
+     "LATITUDE (DEG N)            20        60LEVEL (MB)                1000       100", true, ""},
+    {"from-netcdf " + kData + "cdf/ex01B1_uv300.hs.nc U --at time=0 --x longitude --y latitude",
+     "LONGITUDE (DEG E)            0       360LATITUDE (DEG N)      -87.8638   87.8638", false, ""},
+    {"from-netcdf --regrid 31 " + kData + "cdf/meccatemp.cdf t --at lon=0 --x time",
+     "TIME (D)                     1        31LAT (DEG N)                -86        86", false, ""},
+    {"from-netcdf " + kData + "cdf/941110_P.cdf Psl --x lon",
+     "LON                       -180       180LAT                        -90        90", false, ""},
+    // The gallery's conversions.
+    {"from-netcdf --regrid 15 --at time=0 --mean lon --x lat " + kData + "cdf/nc4uvt.nc U",
+     "LATITUDE (DEG N)      -87.8638   87.8638PRESSURE (HPA)            1000        10", true, ""},
+    {"from-netcdf --missing nearest --x time " + kData + "cdf/chi200_ud_smooth.nc CHI",
+     "ELAPSED TIME (D)             0       181LONGITUDE (DEG E)            0  357.1875", false, ""},
+    {"from-grib --where shortName=t,typeOfLevel=isobaricInhPa --along j=32 " + kData +
+         "grb/fh.0012_tl.press_gr.awp211.grb2",
+     "DISTANCE (KM)                0  7476.932PRESSURE (HPA)            1000       100", false, ""},
+    {"from-netcdf --at lat=40. --at lon=-100. --x frtime --regrid 15 " + kData +
+         "cdf/contour.cdf T",
+     "FORECAST TIME (H)            0        48LEVEL (MB)                1000       100", true, ""},
+    // A curvilinear grid's axis has no coordinate: numbered by index, and
+    // said so.
+    {"from-netcdf --regrid 11 --at gridy_6=26 --x gridx_6 " + kData +
+         "cdf/ced1.lf00.t00z.eta.nc U_GRD_6_ISBL",
+     "GRIDX_6 (INDEX)              0        44ISOBARIC LEVEL (HPA)      1000       100", true,
+     "warning: gridx_6 has no coordinate variable: its axis is numbered by index, 0 to 44"},
 };
 
 bool round_interval(double finc) {
@@ -121,12 +139,18 @@ TEST(RealModelDecks, CardTwoHoldsTheCoordinateEndsAndTheDeckDrawsClean) {
       SCOPED_TRACE(c.convert + shaded);
       TempDir dir;
       std::string out;
-      ASSERT_EQ(run_command(kRec + " from-netcdf --deck deck.cards" + shaded + " " + c.convert +
+      ASSERT_EQ(run_command(kRec + " " + c.convert + " --deck deck.cards" + shaded +
                                 " data.rec 2>notices",
                             out),
                 0)
           << slurp("notices");
-      EXPECT_EQ(slurp("notices").find("warning"), std::string::npos) << slurp("notices");
+      const std::string notices = slurp("notices");
+      if (c.warning.empty()) {
+        EXPECT_EQ(notices.find("warning"), std::string::npos) << notices;
+      } else {
+        EXPECT_NE(notices.find(c.warning), std::string::npos) << notices;
+        EXPECT_EQ(notices.find("warning"), notices.rfind("warning")) << notices;
+      }
       const std::string deck = slurp("deck.cards");
       const auto lines = lines_beginning(deck, "");
       ASSERT_GE(lines.size(), 3u) << deck;
@@ -137,6 +161,8 @@ TEST(RealModelDecks, CardTwoHoldsTheCoordinateEndsAndTheDeckDrawsClean) {
       const double flo = std::stod(lines[0].substr(20, 10)), fhi = std::stod(lines[0].substr(30, 10));
       const double finc = std::stod(lines[0].substr(40, 10));
       EXPECT_TRUE(round_interval(finc)) << lines[0];
+      EXPECT_NEAR(flo / finc, std::round(flo / finc), 1e-6) << lines[0];
+      EXPECT_NEAR(fhi / finc, std::round(fhi / finc), 1e-6) << lines[0];
       const double levels = (fhi - flo) / finc + 1;
       EXPECT_GE(levels, 10) << lines[0];
       EXPECT_LE(levels, 17) << lines[0];
