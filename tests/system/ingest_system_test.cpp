@@ -303,4 +303,42 @@ TEST(RealSectionsDrawnTrue, AFeatureLiesAtTheTicksOfItsPressureAndLatitude) {
   }
 }
 
+// The label system a logarithmic axis sets up is the plot's own: a linear
+// plot after one, in the same run, carries the ticks it carries alone.
+TEST(RealSectionsDrawnTrue, ALinearAxisAfterALogarithmicOneIsNumberedAsAlone) {
+  TempDir dir;
+  spit("feature.cdl", feature_cdl());
+  std::string out;
+  ASSERT_EQ(run_command("ncgen -o feature.nc feature.cdl", out), 0) << out;
+  ASSERT_EQ(run_command(kRec + " from-netcdf --regrid 40 --deck deck.cards feature.nc F --x lat "
+                               "data.rec 2>notices",
+                        out),
+            0)
+      << slurp("notices");
+  const std::string log_deck = slurp("deck.cards");
+  ASSERT_NE(log_deck.find("LOG Y"), std::string::npos) << log_deck;
+  std::string linear_deck = log_deck;
+  linear_deck.replace(linear_deck.find("LOG Y"), 5, "     ");
+  // The records twice over, one set for each plot.
+  spit("twice.rec", slurp("data.rec") + slurp("data.rec"));
+  spit("both.cards", log_deck + linear_deck);
+  spit("linear.cards", linear_deck);
+  ASSERT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " twice.rec both.cards listing", out), 0)
+      << out;
+  ASSERT_EQ(gs_pages("gmeta", "both"), 2);
+  std::filesystem::remove("gmeta");
+  ASSERT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " data.rec linear.cards listing", out), 0)
+      << out;
+  ASSERT_EQ(gs_pages("gmeta", "alone"), 1);
+  auto pressure_ticks = [](const std::string& png) {
+    const Picture p = read_png(png);
+    const Frame f = grid_window(p);
+    return ticks_below(p, f.y0, f.x0 + 3, f.x1 - 3);
+  };
+  const std::vector<double> after = pressure_ticks("both-2.png");
+  EXPECT_GE(after.size(), 4u);
+  EXPECT_EQ(after, pressure_ticks("alone-1.png"));
+  EXPECT_NE(after, pressure_ticks("both-1.png"));
+}
+
 }  // namespace
