@@ -90,15 +90,12 @@ run merge.meta META wave.rec cards/lines.cards cards/colour-shaded.cards
 
 # The gallery: the conversions of gallery/conversions, as scripts/examples.sh.
 ncarg=/usr/share/ncarg/data
-gallery() {  # NAME, then kestrel-rec's command line without OUT
+gallery() {  # NAME, then kestrel-rec's command line without --deck and OUT
   local name=$1
   shift
-  kestrel-rec "$@" --card2 "gallery/$name.card2" "gallery/$name.rec" \
+  kestrel-rec "$@" --deck "gallery/$name.deck" "gallery/$name.rec" \
     2>"$out/records/$name.notices" || echo "$?" >"$out/records/$name.status"
-  cp "gallery/$name.rec" "gallery/$name.card2" "$out/records/" 2>/dev/null || true
-  local deck=gallery/$name.cards
-  { sed -n 1p "$deck"; cat "gallery/$name.card2"; sed -n '3,$p' "$deck"; } \
-    >"gallery/$name.deck"
+  cp "gallery/$name.rec" "gallery/$name.deck" "$out/records/" 2>/dev/null || true
   run "gallery-$name.ps" PS "gallery/$name.rec" "gallery/$name.deck"
   run "gallery-$name.meta" META "gallery/$name.rec" "gallery/$name.deck"
 }

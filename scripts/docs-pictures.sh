@@ -2,7 +2,9 @@
 # The pictures of docs/ that the program draws, redrawn with the build in
 # build/ (or $KESTREL_BUILD_DIR): the example decks of the README
 # (line-plot.png, shaded-plot.png, upright-legend.png), the gallery
-# (gallery-NAME.png) and the chart of every fill code (fill-codes.png).
+# (gallery-NAME.png, each beside matplotlib's gallery-NAME-matplotlib.png that
+# bench/gallery_matplotlib.py draws) and the chart of every fill code
+# (fill-codes.png).
 #
 #   scripts/docs-pictures.sh          redraw them into docs/ (after a change
 #                                     to what the program draws)
@@ -80,6 +82,18 @@ for new in sorted(new_dir.glob('*.png')):
     elif (a != b).any():
         n = int((a != b).any(axis=2).sum())
         stale.append(f'{old.name}: {n} of {a.shape[0] * a.shape[1]} pixels differ')
+# Every gallery picture of docs/ is drawn by a conversion of the gallery and
+# has matplotlib's drawing of the same numbers beside it
+# (bench/gallery_matplotlib.py).
+for old in sorted(docs.glob('gallery-*.png')):
+    if old.name.endswith('-matplotlib.png'):
+        if not (new_dir / old.name.replace('-matplotlib.png', '.png')).exists():
+            stale.append(f'{old.name}: beside no gallery picture drawn now')
+    elif not (new_dir / old.name).exists():
+        stale.append(f'{old.name}: no longer drawn by examples/gallery/conversions')
+    elif not (docs / old.name.replace('.png', '-matplotlib.png')).exists():
+        stale.append(f'{old.name}: no matplotlib drawing beside it '
+                     '(bench/gallery_matplotlib.py)')
 for line in stale:
     print('stale: docs/' + line)
 if stale:

@@ -51,16 +51,20 @@ rm -rf "$dir" && mkdir -p "$dir"
 med -e "r $dir/gmeta" -e '1,$p' | tee "$dir/frames.txt"
 echo "metafile: $dir/gmeta"
 
-# The gallery: each conversion's card 2 replaces the second line of the deck
-# of examples/gallery/ of the same name.
+# The gallery: each conversion of examples/gallery/conversions writes its
+# record file and deck (--deck), which must be the deck of examples/gallery/
+# of the same name, and kestrel draws them.
 ncarg=/usr/share/ncarg/data
-gallery() {  # NAME, then the converter's command line without OUT
+gallery() {  # NAME, then the converter's command line without --deck and OUT
   local name=$1 dir=$out/gallery/$1
   shift
   rm -rf "$dir" && mkdir -p "$dir"
-  "$build/kestrel-rec" "$@" --card2 "$dir/card2" "$dir/data.rec" 2>"$dir/notices.txt"
-  local deck=examples/gallery/$name.cards
-  { sed -n 1p "$deck"; cat "$dir/card2"; sed -n '3,$p' "$deck"; } >"$dir/deck.cards"
+  "$build/kestrel-rec" "$@" --deck "$dir/deck.cards" "$dir/data.rec" 2>"$dir/notices.txt"
+  if ! cmp -s "$dir/deck.cards" "examples/gallery/$name.cards"; then
+    echo "gallery $name: the converter's deck is not examples/gallery/$name.cards:" >&2
+    diff "examples/gallery/$name.cards" "$dir/deck.cards" >&2 || true
+    exit 1
+  fi
   (cd "$dir" && NCAROUTPUT=PNG "$build/kestrel" data.rec deck.cards listing.txt)
   cp "$dir/gmeta.png" "$out/gallery-$name.png"
   echo "gallery $name: $out/gallery-$name.png"

@@ -27,4 +27,13 @@ void pattern_of_active_run(float* xcra, float* ycra, int* ncra, int* iarea, int*
 // LABELBAR's box fill: `lbfill` over the active run's bands and box count.
 void lbfill_of_active_run(int lbtype, float* xbox, float* ybox, int nvert, int indx);
 
+// AUTOGRAPH's user-to-label mapping of axis IAXS (1 left, 2 right, 3
+// bottom, 4 top): a logarithmic axis's scale of the active run, else the
+// identity.
+float agutol_of_active_run(int iaxs, float funs, int idma, float vinp);
+// AUTOGRAPH's numeric labels of axis IAXS: the round values of a
+// logarithmic axis's scale written in place of their places.
+void agchnl_of_active_run(int iaxs, float vils, char* chrm, int mcim, int& ncim, int& ipxm,
+                          int& ncie);
+
 }  // namespace kestrel

@@ -112,20 +112,42 @@ void axis_mapping(char axis, float first, float last, bool logarithmic) {
   ncarg::agsetf(a + "/LOGARITHMIC.", logarithmic ? 1.f : 0.f);
 }
 
-// The numbers of a logarithmic axis are written in full ("1000"), not as
-// powers of ten; a linear axis after one gets AUTOGRAPH's own choice back.
-// Numbers switched off by a counting plot stay off.
+// The numbers of a logarithmic axis are its round values, written in full
+// ("1000", not a power of ten), at major ticks that AUTOGRAPH places at the
+// whole numbers of the axis's label system (contour/log_axis.h); minor
+// ticks would fall between them linearly in that system, at no round
+// value, and are left out. A linear axis after one gets AUTOGRAPH's own
+// choices back; numbers switched off by a counting plot stay off.
 constexpr float kInFull = 3.f;      // the no-exponent form
 constexpr float kAutograph = 1e36f;  // "null 1": AUTOGRAPH chooses
+constexpr float kScaleFunction = 1.f;  // AGUTOL's selector for a scale
+
+void linear_ticks(const std::string& side);
 
 void number_form(const std::string& side, bool logarithmic) {
   if (logarithmic) {
     ncarg::agsetf(side + "/TYPE.", kInFull);
+    ncarg::agsetf(side + "/FUNCTION.", kScaleFunction);
+    ncarg::agsetf(side + "/MAJOR/TYPE.", 1.f);
+    ncarg::agsetf(side + "/MAJOR/BASE.", 1.f);
+    ncarg::agsetf(side + "/MINOR/SPACING.", 0.f);
     return;
   }
   std::array<float, 1> type{};
   ncarg::aggetp(side + "/TYPE.", type);
   if (type[0] == kInFull) ncarg::agsetf(side + "/TYPE.", kAutograph);
+  linear_ticks(side);
+}
+
+void linear_ticks(const std::string& side) {
+  std::array<float, 1> function{};
+  ncarg::aggetp(side + "/FUNCTION.", function);
+  if (function[0] == kScaleFunction) {
+    ncarg::agsetf(side + "/FUNCTION.", 0.f);
+    ncarg::agsetf(side + "/MAJOR/TYPE.", kAutograph);
+    ncarg::agsetf(side + "/MAJOR/BASE.", kAutograph);
+    ncarg::agsetf(side + "/MINOR/SPACING.", kAutograph);
+  }
 }
 
 // A logarithmic axis needs both ends above zero; otherwise it is drawn
@@ -140,8 +162,9 @@ bool logarithmic(bool asked, char axis, float first, float last) {
 
 // The axis extremes: card 2's ranges when both axes have numbers, else the
 // record and point counts with the numeric labels switched off.
-void axis_ranges(const Card1& c1, const Card2& c2, const Section& s, std::array<float, 2>& x,
-                 std::array<float, 2>& y) {
+void axis_ranges(const Card1& c1, const Card2& c2, const Section& s, LogAxes& log_axes,
+                 std::array<float, 2>& x, std::array<float, 2>& y) {
+  log_axes = {};
   if (numbered(c2.xmin, c2.xmax) && numbered(c2.ymin, c2.ymax)) {
     ncarg::agsetf("X/MINIMUM.", std::min(c2.xmin, c2.xmax));
     ncarg::agsetf("X/MAXIMUM.", std::max(c2.xmin, c2.xmax));
@@ -151,6 +174,8 @@ void axis_ranges(const Card1& c1, const Card2& c2, const Section& s, std::array<
     const bool log_y = logarithmic(c1.log_y, 'Y', c2.ymin, c2.ymax);
     axis_mapping('X', c2.xmin, c2.xmax, log_x);
     axis_mapping('Y', c2.ymin, c2.ymax, log_y);
+    if (log_x) log_axes.x = log_axis_scale(c2.xmin, c2.xmax);
+    if (log_y) log_axes.y = log_axis_scale(c2.ymin, c2.ymax);
     number_form("BOTTOM", log_x);
     number_form("LEFT", log_y);
     x = {c2.xmin, c2.xmax};
@@ -158,6 +183,8 @@ void axis_ranges(const Card1& c1, const Card2& c2, const Section& s, std::array<
   } else {
     ncarg::agsetf("LEFT/TYPE.", 0.f);
     ncarg::agsetf("BOTTOM/TYPE.", 0.f);
+    linear_ticks("LEFT");
+    linear_ticks("BOTTOM");
     axis_mapping('X', 1.f, 2.f, false);
     axis_mapping('Y', 1.f, 2.f, false);
     x = {1.f, static_cast<float>(s.nt)};
@@ -167,14 +194,15 @@ void axis_ranges(const Card1& c1, const Card2& c2, const Section& s, std::array<
 
 }  // namespace
 
-int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section& s) {
+int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section& s,
+               LogAxes& log_axes) {
   text_settings();
   const int aspflg = shape(c1, s);
   title(c3, pppp);
   axis_titles(c2);
 
   static std::array<float, 2> X, Y;
-  axis_ranges(c1, c2, s, X, Y);
+  axis_ranges(c1, c2, s, log_axes, X, Y);
   ncarg::agstup(X, 1, 2, 2, 1, Y, 1, 2, 2, 1);
 
   static std::array<float, 4> CW;

@@ -2,13 +2,16 @@
 // the mapping of the grid.
 #pragma once
 
+#include "contour/log_axis.h"
 #include "contour/pppp.h"
 #include "driver/plot.h"
 
 namespace kestrel {
 
 // Per-plot text settings, shape, titles, axes and the grid mapping;
-// returns ASPFLG.
-int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section& s);
+// returns ASPFLG. `log_axes` gets the scales of the logarithmic axes, which
+// AUTOGRAPH's hooks read while the axes are drawn.
+int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section& s,
+               LogAxes& log_axes);
 
 }  // namespace kestrel

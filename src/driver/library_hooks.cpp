@@ -18,6 +18,11 @@ void cpchil_(int* iflg) { kestrel::cpchil(*iflg); }
 void agchnl_(int* iaxs, float* vils, char* chrm, int* mcim, int* ncim,
              int* ipxm, char* chre, int* mcie, int* ncie, size_t, size_t) {
   kestrel::agchnl(*iaxs, *vils, chrm, *mcim, *ncim, *ipxm, chre, *mcie, *ncie);
+  kestrel::agchnl_of_active_run(*iaxs, *vils, chrm, *mcim, *ncim, *ipxm, *ncie);
+}
+
+void agutol_(int* iaxs, float* funs, int* idma, float* vinp, float* votp) {
+  *votp = kestrel::agutol_of_active_run(*iaxs, *funs, *idma, *vinp);
 }
 
 void agpwrt_(float* xpos, float* ypos, const char* chrs, int* nchs, int* isiz,

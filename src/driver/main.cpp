@@ -45,7 +45,7 @@ void begin_plot(int nplot) {
     const bool automatic = c1.scale == 0;
     const Section s = prepare_field(c1, run.blanck, run.icom, run.last_label);
     if (automatic) say_note(scale_note(nplot, c1.scale));
-    const int aspflg = setup_axes(c1, c2, c3, run.pppp, s);
+    const int aspflg = setup_axes(c1, c2, c3, run.pppp, s, run.log_axes);
     const float pt33 = take_pt33(s);
     draw_plot_kind(run, s, aspflg);
     note_contour_lines(nplot, s, c1, automatic, run.arbi.nreq > 0, run.level_extremes.cmin,

@@ -8,6 +8,7 @@
 
 #include "contour/arbi.h"
 #include "contour/contyr.h"
+#include "contour/log_axis.h"
 #include "contour/pppp.h"
 #include "driver/blanck.h"
 #include "driver/icom.h"
@@ -45,6 +46,7 @@ struct Run {
   Pppp pppp;
   Arbi arbi;
   Contyr contyr;
+  LogAxes log_axes;  // the scales of the plot's logarithmic axes, for AGUTOL and AGCHNL
   LevelExtremes level_extremes;
 
   // Shading: the bands and the flag of the pattern cards, the legend boxes

@@ -10,7 +10,8 @@ std::string e10_field(double v) {
   char text[40];
   for (int digits = 7; digits >= 1; --digits) {
     std::snprintf(text, sizeof text, "%10.*g", digits, v);
-    if (std::string(text).size() <= 10) break;
+    // A blank before every number: none runs into the field before it.
+    if (std::string(text).size() <= 10 && text[0] == ' ') break;
   }
   return text;
 }

@@ -47,12 +47,14 @@ std::string upper(std::string s) {
 }
 
 // A G10.4 field always written with its decimal point, which overrides
-// the four implied decimals.
+// the four implied decimals, and with a blank before it, so that no number
+// runs into the field before it (as "8000000.1.0000E+07" would read to the
+// eye and to the deck checker).
 std::string g10_field(double v) {
   char text[40];
   for (int digits = 7; digits >= 1; --digits) {
     std::snprintf(text, sizeof text, "%#10.*G", digits, v);
-    if (std::string(text).size() <= 10) break;
+    if (std::string(text).size() <= 10 && text[0] == ' ') break;
   }
   return text;
 }

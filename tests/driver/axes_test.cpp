@@ -50,6 +50,7 @@ class SetupAxes : public ::testing::Test {
     pppp.on = {false, false, true, true, true, true};
   }
   Pppp pppp;
+  LogAxes log_axes;
 };
 
 TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
@@ -59,7 +60,7 @@ TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
   Plot::set_text(p.c3.title, "A TITLE");
   rec::preset_ag_window(0.2f, 0.8f, 0.15f, 0.85f);
 
-  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s), 0);  // by ASPECT as read
+  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes), 0);  // by ASPECT as read
   EXPECT_FLOAT_EQ(p.c1.aspect, 2.f);
 
   const std::vector<std::string> expected = {
@@ -74,6 +75,8 @@ TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
       R"(ANOTAT("TIME (DAYS)!"," !",0,0,0))",
       R"(AGSETF("LEFT/TYPE.",0))",
       R"(AGSETF("BOTTOM/TYPE.",0))",
+      R"(AGGETP("LEFT/FUNCTION.",1))",
+      R"(AGGETP("BOTTOM/FUNCTION.",1))",
       R"(AGSETF("X/ORDER.",0))",
       R"(AGSETF("X/LOGARITHMIC.",0))",
       R"(AGSETF("Y/ORDER.",0))",
@@ -100,7 +103,7 @@ TEST_F(SetupAxes, CardRangesSetTheAxisLimits) {
   p.c2.xmax = 50.f;
   p.c2.ymin = -1.f;
   p.c2.ymax = 1.f;
-  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s), 0);
+  EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes), 0);
   const auto& calls = rec::calls();
   EXPECT_TRUE(testing_support::in_order(
       calls, {R"(AGSETF("GRID/SHAPE.",-2))", R"(AGSETF("X/MINIMUM.",10))",
@@ -139,7 +142,9 @@ TEST_F(SetupAxes, CardRangesOrderAndLogarithm) {
       {"log pressure up", -90, 90, 1000, 10, false, true,
        {R"(AGSETF("X/LOGARITHMIC.",0))", R"(AGSETF("Y/ORDER.",1))",
         R"(AGSETF("Y/LOGARITHMIC.",1))", R"(AGGETP("BOTTOM/TYPE.",1))",
-        R"(AGSETF("LEFT/TYPE.",3))"},
+        R"(AGSETF("LEFT/TYPE.",3))", R"(AGSETF("LEFT/FUNCTION.",1))",
+        R"(AGSETF("LEFT/MAJOR/TYPE.",1))", R"(AGSETF("LEFT/MAJOR/BASE.",1))",
+        R"(AGSETF("LEFT/MINOR/SPACING.",0))"},
        ""},
       {"log on both", 1, 100, 1, 1000, true, true,
        {R"(AGSETF("X/ORDER.",0))", R"(AGSETF("X/LOGARITHMIC.",1))",
@@ -167,7 +172,7 @@ TEST_F(SetupAxes, CardRangesOrderAndLogarithm) {
     p.c2.xmax = c.xmax;
     p.c2.ymin = c.ymin;
     p.c2.ymax = c.ymax;
-    setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
+    setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes);
     std::vector<std::string> expected = c.expected;
     expected.push_back(R"(SET(0.1,0.9,0.1,0.9,1,5,1,4,1))");
     EXPECT_TRUE(testing_support::in_order(rec::calls(), expected));
@@ -177,6 +182,9 @@ TEST_F(SetupAxes, CardRangesOrderAndLogarithm) {
     const bool log_y = c.log_y && c.ymin > 0 && c.ymax > 0 && !counted;
     EXPECT_EQ(has_call(rec::calls(), R"(AGSETF("LEFT/TYPE.",0))"), counted);
     EXPECT_EQ(has_call(rec::calls(), R"(AGSETF("LEFT/TYPE.",3))"), log_y);
+    // The scale AUTOGRAPH's hooks number a logarithmic axis by.
+    EXPECT_EQ(log_axes.y.active(), log_y);
+    EXPECT_EQ(log_axes.x.active(), c.log_x && c.xmin > 0 && c.xmax > 0 && !counted);
     const auto lines = listing.lines();
     const bool said = std::find(lines.begin(), lines.end(), c.listing) != lines.end();
     EXPECT_EQ(said, *c.listing != '\0');
@@ -208,7 +216,7 @@ TEST_F(SetupAxes, ShapeAndLegendFlag) {
     rec::reset();
     Plot p(c.nt, c.lx);
     p.c1.aspect = c.aspect;
-    EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s), c.aspflg);
+    EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes), c.aspflg);
     EXPECT_TRUE(has_call(rec::calls(), c.shape)) << rec::calls()[4];
   }
 }
@@ -218,7 +226,7 @@ TEST_F(SetupAxes, TitleOffIsNeitherShortenedNorSetAndEchoedAsRead) {
   pppp.on[2] = false;
   Plot p(3, 3);
   Plot::set_text(p.c3.title, "  OFF TITLE");
-  setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
+  setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes);
   EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.")"));
   EXPECT_FALSE(has_call(rec::calls(), R"(AGSETC("LABEL/NAME.")"));
   const auto lines = listing.lines();
@@ -232,7 +240,7 @@ TEST_F(SetupAxes, EightyCharacterTitleEchoesOnTwoLines) {
   std::string t;
   for (int i = 0; i < 80; ++i) t += static_cast<char>('A' + i % 26);
   Plot::set_text(p.c3.title, t);
-  setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
+  setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes);
   EXPECT_TRUE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.",")" + t + "!\")"));
   const auto lines = listing.lines();
   ASSERT_GE(lines.size(), 2u);
@@ -244,7 +252,7 @@ TEST_F(SetupAxes, TitleWithApostropheLosesItsFirstThreeCharacters) {
   ListingFile listing;
   Plot p(3, 3);
   Plot::set_text(p.c3.title, "   IT'S A TEST");
-  setup_axes(p.c1, p.c2, p.c3, pppp, p.s);
+  setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes);
   EXPECT_TRUE(has_call(rec::calls(), R"(AGSETC("LINE/TEXT.","S A TEST!"))"));
   EXPECT_EQ(listing.lines().at(0), " IT'S A TEST");
 }

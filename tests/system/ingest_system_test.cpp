@@ -93,20 +93,38 @@ namespace {
 // the greatest pressure at the bottom), and the starting deck --deck writes
 // draws with exit 0 and no warning, at round levels.
 struct DeckRun {
-  std::string convert;  // from-netcdf arguments before OUT
+  std::string convert;  // kestrel-rec arguments before --deck and OUT
   std::string card2;
   bool log_y;
+  std::string warning;  // the one warning the converter must give, or ""
 };
 
 const DeckRun kDeckRuns[] = {
-    {"--regrid 10 " + kData + "cdf/contour.cdf T --at frtime=0 --mean lon --y level",
-     "LATITUDE (DEG N)            20        60LEVEL (MB)                1000       100", true},
-    {kData + "cdf/ex01B1_uv300.hs.nc U --at time=0 --x longitude --y latitude",
-     "LONGITUDE (DEG E)            0       360LATITUDE (DEG N)      -87.8638   87.8638", false},
-    {"--regrid 31 " + kData + "cdf/meccatemp.cdf t --at lon=0 --x time",
-     "TIME (D)                     1        31LAT (DEG N)                -86        86", false},
-    {kData + "cdf/941110_P.cdf Psl --x lon",
-     "LON                       -180       180LAT                        -90        90", false},
+    {"from-netcdf --regrid 10 " + kData + "cdf/contour.cdf T --at frtime=0 --mean lon --y level",
+     "LATITUDE (DEG N)            20        60LEVEL (MB)                1000       100", true, ""},
+    {"from-netcdf " + kData + "cdf/ex01B1_uv300.hs.nc U --at time=0 --x longitude --y latitude",
+     "LONGITUDE (DEG E)            0       360LATITUDE (DEG N)      -87.8638   87.8638", false, ""},
+    {"from-netcdf --regrid 31 " + kData + "cdf/meccatemp.cdf t --at lon=0 --x time",
+     "TIME (D)                     1        31LAT (DEG N)                -86        86", false, ""},
+    {"from-netcdf " + kData + "cdf/941110_P.cdf Psl --x lon",
+     "LON                       -180       180LAT                        -90        90", false, ""},
+    // The gallery's conversions.
+    {"from-netcdf --regrid 15 --at time=0 --mean lon --x lat " + kData + "cdf/nc4uvt.nc U",
+     "LATITUDE (DEG N)      -87.8638   87.8638PRESSURE (HPA)            1000        10", true, ""},
+    {"from-netcdf --missing nearest --x time " + kData + "cdf/chi200_ud_smooth.nc CHI",
+     "ELAPSED TIME (D)             0       181LONGITUDE (DEG E)            0  357.1875", false, ""},
+    {"from-grib --where shortName=t,typeOfLevel=isobaricInhPa --along j=32 " + kData +
+         "grb/fh.0012_tl.press_gr.awp211.grb2",
+     "DISTANCE (KM)                0  7476.932PRESSURE (HPA)            1000       100", false, ""},
+    {"from-netcdf --at lat=40. --at lon=-100. --x frtime --regrid 15 " + kData +
+         "cdf/contour.cdf T",
+     "FORECAST TIME (H)            0        48LEVEL (MB)                1000       100", true, ""},
+    // A curvilinear grid's axis has no coordinate: numbered by index, and
+    // said so.
+    {"from-netcdf --regrid 11 --at gridy_6=26 --x gridx_6 " + kData +
+         "cdf/ced1.lf00.t00z.eta.nc U_GRD_6_ISBL",
+     "GRIDX_6 (INDEX)              0        44ISOBARIC LEVEL (HPA)      1000       100", true,
+     "warning: gridx_6 has no coordinate variable: its axis is numbered by index, 0 to 44"},
 };
 
 bool round_interval(double finc) {
@@ -121,12 +139,18 @@ TEST(RealModelDecks, CardTwoHoldsTheCoordinateEndsAndTheDeckDrawsClean) {
       SCOPED_TRACE(c.convert + shaded);
       TempDir dir;
       std::string out;
-      ASSERT_EQ(run_command(kRec + " from-netcdf --deck deck.cards" + shaded + " " + c.convert +
+      ASSERT_EQ(run_command(kRec + " " + c.convert + " --deck deck.cards" + shaded +
                                 " data.rec 2>notices",
                             out),
                 0)
           << slurp("notices");
-      EXPECT_EQ(slurp("notices").find("warning"), std::string::npos) << slurp("notices");
+      const std::string notices = slurp("notices");
+      if (c.warning.empty()) {
+        EXPECT_EQ(notices.find("warning"), std::string::npos) << notices;
+      } else {
+        EXPECT_NE(notices.find(c.warning), std::string::npos) << notices;
+        EXPECT_EQ(notices.find("warning"), notices.rfind("warning")) << notices;
+      }
       const std::string deck = slurp("deck.cards");
       const auto lines = lines_beginning(deck, "");
       ASSERT_GE(lines.size(), 3u) << deck;
@@ -137,6 +161,8 @@ TEST(RealModelDecks, CardTwoHoldsTheCoordinateEndsAndTheDeckDrawsClean) {
       const double flo = std::stod(lines[0].substr(20, 10)), fhi = std::stod(lines[0].substr(30, 10));
       const double finc = std::stod(lines[0].substr(40, 10));
       EXPECT_TRUE(round_interval(finc)) << lines[0];
+      EXPECT_NEAR(flo / finc, std::round(flo / finc), 1e-6) << lines[0];
+      EXPECT_NEAR(fhi / finc, std::round(fhi / finc), 1e-6) << lines[0];
       const double levels = (fhi - flo) / finc + 1;
       EXPECT_GE(levels, 10) << lines[0];
       EXPECT_LE(levels, 17) << lines[0];
@@ -177,6 +203,20 @@ struct Frame {
   int x0, x1, y0, y1;  // the grid window's border in the picture
 };
 
+// The centres of the tick marks that point down into the picture from its
+// row `y` (the plot's left axis, on the landscape page), between x0 and x1.
+std::vector<double> ticks_below(const Picture& p, int y, int x0, int x1) {
+  auto dark = [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; };
+  std::vector<double> centres;
+  int run = 0;
+  for (int x = x0; x <= x1 + 1; ++x) {
+    const bool d = x <= x1 && dark(p.at(x, y + 3)) && dark(p.at(x, y + 4));
+    if (d) ++run;
+    if (!d && run > 0) centres.push_back(x - 1 - (run - 1) / 2.0), run = 0;
+  }
+  return centres;
+}
+
 // The border of the grid window: the two longest dark columns and rows.
 Frame grid_window(const Picture& p) {
   auto dark = [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; };
@@ -198,11 +238,14 @@ TEST(RealSectionsDrawnTrue, AFeatureLiesAtTheTicksOfItsPressureAndLatitude) {
   struct Case {
     const char* what;
     const char* regrid;
-    double up;  // the fraction of the height at which 200 hPa lies, 1000 at the bottom
+    double (*up)(double p);  // the fraction of the height at which p lies, 1000 at the bottom
+    std::vector<double> ticks;  // the numbered pressures inside the axis, when known
   };
   const Case cases[] = {
-      {"log-pressure", "--regrid 40", std::log(1000.0 / 200) / std::log(1000.0 / 50)},
-      {"linear", "--regrid-linear 40", (1000.0 - 200) / (1000.0 - 50)},
+      {"log-pressure", "--regrid 40",
+       [](double p) { return std::log(1000.0 / p) / std::log(1000.0 / 50); },
+       {700, 500, 300, 200, 100, 70}},
+      {"linear", "--regrid-linear 40", [](double p) { return (1000.0 - p) / (1000.0 - 50); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,12 +283,62 @@ TEST(RealSectionsDrawnTrue, AFeatureLiesAtTheTicksOfItsPressureAndLatitude) {
     sx /= n, sy /= n;
     // The landscape page lies rotated on the picture: the plot's bottom
     // (the surface) at the left, its left edge (90S) at the top.
-    const double want_x = f.x0 + c.up * (f.x1 - f.x0);
+    const double want_x = f.x0 + c.up(200) * (f.x1 - f.x0);
     const double want_y = f.y0 + (30.0 + 90) / 180 * (f.y1 - f.y0);
     EXPECT_NEAR(sx, want_x, 4) << "frame " << f.x0 << "-" << f.x1;
     EXPECT_NEAR(sy, want_y, 4) << "frame " << f.y0 << "-" << f.y1;
+    // A tick of the pressure axis stands at the feature; on the
+    // logarithmic axis every tick is one of the round pressures, at its
+    // place, and these are the numbers written at them (1000, 700, ... 50).
+    const std::vector<double> ticks = ticks_below(p, f.y0, f.x0 + 3, f.x1 - 3);
+    double nearest = 1e9;
+    for (double t : ticks) nearest = std::min(nearest, std::fabs(t - sx));
+    EXPECT_LT(nearest, 4) << "no tick at the feature";
+    if (!c.ticks.empty()) {
+      ASSERT_EQ(ticks.size(), c.ticks.size());
+      for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], f.x0 + c.up(c.ticks[i]) * (f.x1 - f.x0), 2) << c.ticks[i];
+    }
     keep_picture("page.png", std::string("feature-") + c.what + ".png");
   }
+}
+
+// The label system a logarithmic axis sets up is the plot's own: a linear
+// plot after one, in the same run, carries the ticks it carries alone.
+TEST(RealSectionsDrawnTrue, ALinearAxisAfterALogarithmicOneIsNumberedAsAlone) {
+  TempDir dir;
+  spit("feature.cdl", feature_cdl());
+  std::string out;
+  ASSERT_EQ(run_command("ncgen -o feature.nc feature.cdl", out), 0) << out;
+  ASSERT_EQ(run_command(kRec + " from-netcdf --regrid 40 --deck deck.cards feature.nc F --x lat "
+                               "data.rec 2>notices",
+                        out),
+            0)
+      << slurp("notices");
+  const std::string log_deck = slurp("deck.cards");
+  ASSERT_NE(log_deck.find("LOG Y"), std::string::npos) << log_deck;
+  std::string linear_deck = log_deck;
+  linear_deck.replace(linear_deck.find("LOG Y"), 5, "     ");
+  // The records twice over, one set for each plot.
+  spit("twice.rec", slurp("data.rec") + slurp("data.rec"));
+  spit("both.cards", log_deck + linear_deck);
+  spit("linear.cards", linear_deck);
+  ASSERT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " twice.rec both.cards listing", out), 0)
+      << out;
+  ASSERT_EQ(gs_pages("gmeta", "both"), 2);
+  std::filesystem::remove("gmeta");
+  ASSERT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " data.rec linear.cards listing", out), 0)
+      << out;
+  ASSERT_EQ(gs_pages("gmeta", "alone"), 1);
+  auto pressure_ticks = [](const std::string& png) {
+    const Picture p = read_png(png);
+    const Frame f = grid_window(p);
+    return ticks_below(p, f.y0, f.x0 + 3, f.x1 - 3);
+  };
+  const std::vector<double> after = pressure_ticks("both-2.png");
+  EXPECT_GE(after.size(), 4u);
+  EXPECT_EQ(after, pressure_ticks("alone-1.png"));
+  EXPECT_NE(after, pressure_ticks("both-1.png"));
 }
 
 }  // namespace
