@@ -1,8 +1,8 @@
-// The contour lines and their labels of a large section drawn tile by
-// tile. CONPACK traces closed contours by searching, at every crossing, the
-// list of those already traced, and places labels by a penalty over every
-// line: over a whole noisy or many-wave section both grow with the square
-// of the section. Tiles keep each search short.
+// The contour lines and their labels, the lines of a large section traced
+// tile by tile. CONPACK traces closed contours by searching, at every
+// crossing, the list of those already traced: over a whole noisy or
+// many-wave section that grows with the square of the section. Tiles keep
+// each search short.
 #pragma once
 
 #include "driver/plot.h"
@@ -17,11 +17,10 @@ namespace kestrel {
 // return.
 void draw_lines_and_labels(WorkArrays& w, const Section& s);
 
-// The tiled way: the highs and lows are found over the whole section (a
-// tile would take each of its edges where the field climbs for a high);
-// the line labels are placed, and the lines drawn, tile by tile, the tiles
-// meeting on shared grid lines. Every label box, of whichever tile, masks
-// the lines of all of them.
+// The tiled way: the labels (highs, lows and line labels) are placed over
+// the whole section by the rules in force, their boxes masking the lines;
+// the lines are traced tile by tile, the tiles meeting on shared grid
+// lines. A dashed line's pattern starts again where it enters a tile.
 void draw_lines_by_tiles(WorkArrays& w, const Section& s);
 
 }  // namespace kestrel
