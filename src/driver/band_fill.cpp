@@ -61,17 +61,13 @@ void fill_from_one_map(WorkArrays& w, const Section& s) {
   scan_map(w, w.kst_area);
 }
 
-// One tile: the sub-array from its first point, with the section's first
-// dimension, contoured into the tile's own map and scanned with the same
-// callback. The levels are those contdf fixed for the whole section;
-// `pattern` finds the band of a tile no edge crosses from the tile's range.
+// One tile, made CONPACK's field: contoured into the tile's own map and
+// scanned with the same callback. The levels are those contdf fixed for
+// the whole section; `pattern` finds the band of a tile no edge crosses
+// from the tile's range.
 namespace {
 
-void fill_tile(WorkArrays& w, const Section& s, const Span& x, const Span& y) {
-  float* first = s.f + static_cast<std::ptrdiff_t>(x.first - 1) +
-                 static_cast<std::ptrdiff_t>(y.first - 1) * s.nt;
-  ncarg::cprect(first, s.nt, x.last - x.first + 1, y.last - y.first + 1, w.RWRK.data(),
-                w.RWRK.size(), w.IWRK.data(), w.IWRK.size());
+void fill_tile(WorkArrays& w, float* first) {
   ncarg::arinam(w.tile_area.data(), w.tile_area.size());
   band_edges_into_map(w, w.tile_area, first);
   scan_map(w, w.tile_area);
@@ -109,40 +105,47 @@ class OutsideTheTile {
 
 void fill_by_tiles(WorkArrays& w, const Section& s) {
   const OutsideTheTile outside;
+  if (w.tile_area.size() < kTileMapWords) w.tile_area.resize(kTileMapWords);
+  ncarg::gslwsc(1.f);
+  for_each_tile(w, s, 1, [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
+}
+
+void for_each_tile(WorkArrays& w, const Section& s, int overlap, const TileWork& each) {
   AxisCoordinates xc{"XC1 - X COORDINATE AT INDEX 1", "XCM - X COORDINATE AT INDEX M"};
   AxisCoordinates yc{"YC1 - Y COORDINATE AT INDEX 1", "YCN - Y COORDINATE AT INDEX N"};
   xc.fetch();
   yc.fetch();
-  if (w.tile_area.size() < kTileMapWords) w.tile_area.resize(kTileMapWords);
-  ncarg::gslwsc(1.f);
-  const std::vector<Span> columns = tile_spans(s.nt, kTileCells);
-  const std::vector<Span> rows = tile_spans(s.lx, kTileCells);
+  const std::vector<Span> columns = tile_spans(s.nt, kTileCells, overlap);
+  const std::vector<Span> rows = tile_spans(s.lx, kTileCells, overlap);
   for (const Span& y : rows) {
     yc.set_for(y, s.lx);
     for (const Span& x : columns) {
       xc.set_for(x, s.nt);
-      fill_tile(w, s, x, y);
+      float* first = s.f + static_cast<std::ptrdiff_t>(x.first - 1) +
+                     static_cast<std::ptrdiff_t>(y.first - 1) * s.nt;
+      ncarg::cprect(first, s.nt, x.last - x.first + 1, y.last - y.first + 1, w.RWRK.data(),
+                    w.RWRK.size(), w.IWRK.data(), w.IWRK.size());
+      each(x, y, first);
     }
   }
-  // The lines and labels are drawn from the whole section.
   xc.restore();
   yc.restore();
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
                 w.IWRK.size());
 }
 
-std::vector<Span> tile_spans(int n, int cells) {
+std::vector<Span> tile_spans(int n, int cells, int overlap) {
   if (n <= 1 || cells < 1) return {Span{1, std::max(n, 1)}};
   const int tiles = (n - 1 + cells - 1) / cells;
   std::vector<Span> spans;
   spans.reserve(static_cast<std::size_t>(tiles));
-  // Tile k takes cells ends[k] .. ends[k+1], evenly spread, and the one
-  // cell before them.
+  // Tile k takes cells ends[k] .. ends[k+1], evenly spread, and the
+  // `overlap` cells before them.
   auto end = [&](int k) {
     return 1 + static_cast<int>(static_cast<long long>(n - 1) * k / tiles);
   };
   for (int k = 0; k < tiles; ++k)
-    spans.push_back(Span{k == 0 ? 1 : end(k) - 1, end(k + 1)});
+    spans.push_back(Span{k == 0 ? 1 : std::max(1, end(k) - overlap), end(k + 1)});
   return spans;
 }
 

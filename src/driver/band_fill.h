@@ -5,6 +5,7 @@
 // small map of its own, keep the cost in step with the section.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "driver/plot.h"
@@ -26,9 +27,20 @@ struct Span {
 };
 
 // Points 1..n cut into runs of about `cells` cells each. Neighbours
-// overlap by one cell, so that each seam lies inside a cell the next tile
-// fills again: no hairline shows where two tiles' fills meet.
-std::vector<Span> tile_spans(int n, int cells);
+// overlap by `overlap` cells: by one for the fills, so that each seam lies
+// inside a cell the next tile fills again (no hairline shows where two
+// tiles' fills meet); by none for the lines, which are drawn once.
+std::vector<Span> tile_spans(int n, int cells, int overlap = 1);
+
+// Each tile of the section (spans of kTileCells cells overlapping by
+// `overlap`) made CONPACK's field in turn: CPRECT of its part of the
+// array, with the section's first dimension, and its part of the grid
+// coordinates ("XC1"/"XCM", "YC1"/"YCN"), so that every tile lands where
+// its points lie. `each` is then given the tile and its first point. On
+// return the whole section is CONPACK's field again, with its
+// coordinates as they were.
+using TileWork = std::function<void(const Span& x, const Span& y, float* first)>;
+void for_each_tile(WorkArrays& w, const Section& s, int overlap, const TileWork& each);
 
 // The bands filled: contdf has installed the fill levels; the work arrays
 // are sized for the section (size_for). On return the

@@ -5,6 +5,7 @@
 #include "driver/cards_levels.h"
 #include "driver/contdf.h"
 #include "driver/level_settings.h"
+#include "driver/line_tiles.h"
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
@@ -29,9 +30,7 @@ void line_sequence(Run& run, const Section& s) {
   // AREAS cuts every line where it meets the edges of the others, the dash
   // pattern starts again on each piece (negative levels drew solid), and
   // the map overflows on fine grids.
-  mask_of_label_boxes(w, s);
-  ncarg::cpcldm_cpdrpl(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
-  ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
+  draw_lines_and_labels(w, s);
 }
 
 void mask_of_label_boxes(WorkArrays& w, const Section& s) {

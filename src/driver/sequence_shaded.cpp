@@ -8,6 +8,7 @@
 #include "driver/cards_shading.h"
 #include "driver/contdf.h"
 #include "driver/level_settings.h"
+#include "driver/line_tiles.h"
 #include "driver/plot.h"
 #include "driver/sequence_lines.h"
 #include "driver/work_arrays.h"
@@ -63,9 +64,7 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
     pxit(*end);
   level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/false);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
-  mask_of_label_boxes(w, s);
-  ncarg::cpcldm_cpdrpl(s.f, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
-  ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
+  draw_lines_and_labels(w, s);
 }
 
 }  // namespace kestrel

@@ -58,6 +58,14 @@ TEST(TileSpans, CutPointsIntoOverlappingRuns) {
   }
 }
 
+// Without overlap (the lines) neighbours share their boundary point alone.
+TEST(TileSpans, WithoutOverlapShareOnePoint) {
+  EXPECT_EQ(tile_spans(301, 64, 0),
+            (std::vector<Span>{{1, 61}, {61, 121}, {121, 181}, {181, 241}, {241, 301}}));
+  EXPECT_EQ(tile_spans(65, 64, 0), (std::vector<Span>{{1, 65}}));
+  EXPECT_EQ(tile_spans(4, 1, 0), (std::vector<Span>{{1, 2}, {2, 3}, {3, 4}}));
+}
+
 // Over many lengths: the runs start at 1, end at n, each begins one cell
 // before the last point of the one before, and none is longer than asked.
 TEST(TileSpans, CoverEveryCellWithOneCellOfOverlap) {
@@ -142,7 +150,7 @@ TEST_F(BandFill, LargeSectionTileByTile) {
   // Outside a tile's grid lies no band (-1), while the tiles are filled.
   std::vector<std::string> order = {
       R"(CPSETI("PAI - PARAMETER ARRAY INDEX",-1))", R"(CPSETI("AIA - AREA IDENTIFIER ABOVE",-1))",
-      R"(CPGETR("XC1)", R"(CPGETR("XCM)", R"(CPGETR("YC1)", R"(CPGETR("YCN)", "GSLWSC(1)"};
+      "GSLWSC(1)", R"(CPGETR("XC1)", R"(CPGETR("XCM)", R"(CPGETR("YC1)", R"(CPGETR("YCN)"};
   std::vector<std::string> bands;
   for (const Span& y : rows) {
     order.push_back(setr(kYc1, static_cast<float>(y.first)));
