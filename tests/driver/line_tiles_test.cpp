@@ -12,7 +12,7 @@
 #include "driver/band_fill.h"
 #include "driver/drawing_support.h"
 #include "driver/run.h"
-#include "graphics/recording.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {
