@@ -6,10 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "contour/conls.h"
 #include "contour/contyr.h"
-#include "contour/pppp.h"
 #include "contour/precon2.h"
 #include "support/recording.h"
 

@@ -7,18 +7,19 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/.." && pwd)}/src
 
 # module: the modules below it, in the link direction
-# io <- records <- contour, shading, output <- run <- driver (graphics beside
-# them).
+# io <- deck, records <- contour, shading, output <- run <- driver (graphics
+# beside them).
 declare -A below=(
   [io]=""
   [graphics]=""
+  [deck]="io"
   [records]="io"
-  [contour]="io records graphics"
-  [shading]="io records graphics"
+  [contour]="io deck records graphics"
+  [shading]="io deck records graphics"
   [output]="io records graphics"
   [run]="io records output graphics"
   [ingest]="io records"
-  [driver]="io records contour shading output run graphics"
+  [driver]="io deck records contour shading output run graphics"
 )
 
 status=0

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line_help.h"
+#include "run/command_line_help.h"
 #include "io/named_output.h"
 #include "io/standard_streams.h"
 #include "output/file_format.h"

@@ -28,9 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line_help.h"
+#include "run/command_line_help.h"
 #include "contour/special_value.h"
-#include "driver/deck_check.h"
+#include "contour/precon2.h"
+#include "deck/deck_check.h"
 #include "ingest/command_line.h"
 #include "ingest/from_grib.h"
 #include "ingest/from_netcdf.h"
@@ -305,6 +306,8 @@ DeckData deck_data(const std::string& path) {
   Reader r(path);
   DeckData d;
   d.name = path;
+  d.automatic_scale = [](float& flo, float& fhi, float& finc, float& scale, const float* f,
+                         int n, int nlevs) { precon2(flo, fhi, finc, scale, f, n, 1, nlevs); };
   for (int64_t n = 1; n <= r.count; ++n) {
     r.next(n);
     for (float v : r.values(n)) {

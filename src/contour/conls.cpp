@@ -8,10 +8,9 @@
 #include <cstddef>
 #include <string>
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "contour/coincident_levels.h"
 #include "contour/contyr.h"
-#include "contour/pppp.h"
 #include "graphics/ncarg.h"
 #include "io/free_form.h"
 #include "io/layout.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr float kTolerance = 0.000001f;
 constexpr float kNegativeExplicit = -1.0e-20f;
 constexpr float kMaxUniformLevels = 256.0f;  // CONPACK's own maximum
-constexpr int kMaxExplicitLevels = 28;       // the size of ARB
 constexpr const char* kNegativeDash = "$'$'";
 constexpr int kListing = kListingUnit;
 
@@ -211,7 +209,7 @@ std::optional<End> conls(const Arbi& arbi, Contyr& contyr, float flow, float fhi
   // The zero index belongs to the levels installed now: an earlier plot's
   // would hide one of these, or name a level this plot does not have.
   contyr.izero = -1;
-  if (explicit_levels && (n < 1 || n > kMaxExplicitLevels))
+  if (explicit_levels && (n < 1 || n > kMaxLevels))
     return stop_bad_explicit_count(n);
 
   // The range CONPACK found at its last CPRECT (the previous plot's, in a

@@ -6,9 +6,8 @@
 
 #include "io/run_end.h"
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "contour/contyr.h"
-#include "contour/pppp.h"
 
 namespace kestrel {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/bfcrdf.h"
 #include "driver/plot.h"
 #include "driver/shortn.h"
@@ -78,7 +78,7 @@ int shape(Card1& c1, const Section& s) {
 
 void title(Card3& c3, const Pppp& pppp) {
   std::span<char> t(c3.title);
-  if (pppp(3)) {
+  if (pppp.title()) {
     ncarg::agsetc("LABEL/NAME.", "T");
     ncarg::agsetf("LINE/NUMBER.", 100.f);
     const int ntitle = shortn(t, LEAD, TRAIL);

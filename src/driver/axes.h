@@ -3,7 +3,7 @@
 #pragma once
 
 #include "contour/log_axis.h"
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/plot.h"
 
 namespace kestrel {

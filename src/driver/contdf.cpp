@@ -1,5 +1,5 @@
 // contdf: install the shading limits as CONPACK's default level table.
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/contdf.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 
 #include "contour/coincident_levels.h"
 #include "graphics/ncarg.h"
-#include "shading/fillcb.h"
 
 namespace kestrel {
 
@@ -23,7 +22,7 @@ void contdf(const Pppp& switches, const Fillcb& fillcb) {
     ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);
     ncarg::cpsetr("CLV - CONTOUR LEVEL VALUES", clev);
     ncarg::cpseti("CLU - CONTOUR LEVEL USE FLAGS", 1);  // line, no label
-    if (!switches(1) && clev < 0.0f) ncarg::cpsetc("CLD", "$$$$''");
+    if (!switches.heavy_odd_lines() && clev < 0.0f) ncarg::cpsetc("CLD", "$$$$''");
   }
   // The initial table's last two levels are both 0.
   separate_coincident_levels(

@@ -1,7 +1,7 @@
 // The end of every plot: information label, axes, record-label echo, frame.
 #include "driver/frame.h"
 
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/field_label.h"
 #include "driver/icom.h"
 #include "driver/info_label.h"
@@ -12,11 +12,15 @@
 
 namespace kestrel {
 
+void heavy_lines_when_asked(const Card1& c1) {
+  if (c1.iann < 0) ncarg::gslwsc(2.0f);
+}
+
 void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_extremes,
                   const LabelWords& last_label, float pt33) {
   // User coordinates equal to fractional ones, for the information label.
   ncarg::set(0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 0.01f, 0.99f, 1);
-  if (pppp(4))
+  if (pppp.info_label())
     draw_info_label(level_extremes.cmin, level_extremes.cmax, c1.finc, pt33);
   ncarg::agback();  // grid, axes and titles over the contours
   echo_record_label(last_label);

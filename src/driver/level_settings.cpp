@@ -1,5 +1,5 @@
 
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/level_settings.h"
 
 #include <cstdio>
@@ -39,10 +39,10 @@ void level_settings(const Pppp& switches, const Contyr& contyr, bool nozero, boo
   const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
   if (ncl % 2 == 0) set_level(ncl, 2.f, 3);
   for (int i = 2; i <= ncl - 1; i += 2) set_level(i, 2.f, 3);
-  const float odd_width = switches(1) ? 2.f : 0.5f;
+  const float odd_width = switches.heavy_odd_lines() ? 2.f : 0.5f;
   for (int i = 1; i <= ncl; i += 2) set_level(i, odd_width, 1, "CLL");
 
-  if (!switches(6)) {
+  if (!switches.line_labels()) {
     if (say_no_labels) say_no_labels_line();
     for (int i = 1; i <= ncl; ++i) {
       ncarg::cpseti(kPai, i);

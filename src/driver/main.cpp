@@ -1,10 +1,9 @@
 // kestrel: the plot driver. Start-up once, then one plot per card group
 // until the deck ends; every way out of the run ends in finish_run.
+#include "deck/plot_cards.h"
 #include "driver/active_run.h"
 #include "driver/axes.h"
-#include "driver/cards_card1.h"
-#include "driver/cards_titles.h"
-#include "driver/command_line_help.h"
+#include "run/command_line_help.h"
 #include "driver/field.h"
 #include "driver/field_label.h"
 #include "driver/frame.h"
@@ -39,6 +38,7 @@ void begin_plot(int nplot) {
   int nplot = 0;
   for (;;) {
     if (!read_card1(c1, run.pppp, run.arbi)) end_of_deck(nplot);
+    heavy_lines_when_asked(c1);
     begin_plot(++nplot);
     read_card2(c2);
     read_card3(c3);
@@ -65,9 +65,14 @@ int main(int argc, char** argv) {
   try {
     kestrel::Run run;
     const kestrel::ActiveRun active(run);
-    kestrel::start_run(run.binding, argc, argv);
-    kestrel::runwide_settings();
-    kestrel::plot_loop(run);
+    try {
+      kestrel::start_run(run.binding, argc, argv);
+      kestrel::runwide_settings();
+      kestrel::plot_loop(run);
+    } catch (const kestrel::RunStop& stop) {
+      // Ended while the run's state stands, as where it was asked for.
+      kestrel::end_stopped_plot(stop);
+    }
   } catch (...) {
     return kestrel::finish_run();
   }

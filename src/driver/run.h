@@ -6,17 +6,15 @@
 // its own record types, and only the driver gathers them here.
 #pragma once
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "contour/contyr.h"
 #include "contour/log_axis.h"
-#include "contour/pppp.h"
 #include "driver/blanck.h"
 #include "driver/icom.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "driver/work_arrays.h"
 #include "run/run_start.h"
-#include "shading/fillcb.h"
 #include "shading/fillco.h"
 
 namespace kestrel {

@@ -2,7 +2,7 @@
 
 #include "contour/conls.h"
 #include "driver/area_map_retry.h"
-#include "driver/cards_levels.h"
+#include "deck/shading_cards.h"
 #include "driver/contdf.h"
 #include "driver/level_settings.h"
 #include "driver/line_tiles.h"

@@ -4,8 +4,7 @@
 
 #include "contour/conls.h"
 #include "driver/band_fill.h"
-#include "driver/cards_levels.h"
-#include "driver/cards_shading.h"
+#include "deck/shading_cards.h"
 #include "driver/contdf.h"
 #include "driver/level_settings.h"
 #include "driver/line_tiles.h"
@@ -15,7 +14,7 @@
 #include "graphics/ncarg.h"
 #include "run/run_end.h"
 #include "shading/dfclrs.h"
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 #include "shading/kst_legend.h"
 
 namespace kestrel {
@@ -53,7 +52,7 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
     ncarg::cpseti("LLB", 2);
     ncarg::cpseti("HLB", 2);
   }
-  if (run.pppp(5)) kst_legend(fillcb, run.pat, run.fillco, aspflg, kinds.lcolor, kinds.lpatrn);
+  if (run.pppp.legend()) kst_legend(fillcb, run.pat, run.fillco, aspflg, kinds.lcolor, kinds.lpatrn);
   ncarg::gslwsc(1.5f);
 
   // The contour lines over the fill take the levels conls chooses now,

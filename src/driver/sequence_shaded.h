@@ -4,7 +4,7 @@
 #include "driver/plot.h"
 #include "driver/run.h"
 #include "driver/work_arrays.h"
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 
 namespace kestrel {
 

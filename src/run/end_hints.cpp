@@ -8,7 +8,7 @@
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/record_framing.h"
-#include "run/status_table.h"
+#include "io/status_table.h"
 
 namespace kestrel {
 namespace {

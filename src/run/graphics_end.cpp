@@ -64,4 +64,10 @@ void pxit(std::string_view name, int n) {
 
 void pxit(End end) { pxit(end_routine(end), end_status(end)); }
 
+void end_stopped_plot(const RunStop& stop) {
+  const std::string_view routine = end_routine(stop.end);
+  if (routine == "KESTREL" || routine == "CONLS") pxit(stop.end);
+  end_stopped_run(stop);
+}
+
 }  // namespace kestrel

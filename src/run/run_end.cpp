@@ -7,7 +7,7 @@
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "run/end_hints.h"
-#include "run/status_table.h"
+#include "io/status_table.h"
 
 namespace kestrel {
 namespace {

@@ -42,4 +42,8 @@ int exit_status_of(std::string_view routine, int n);
 // end with a termination line, else the abort with its notice and hints.
 [[noreturn]] void end_stopped_run(const RunStop& stop);
 
+// The same in a graphics run: the ends of the plot driver (KESTREL, CONLS)
+// through pxit, the others as end_stopped_run (graphics_end.cpp).
+[[noreturn]] void end_stopped_plot(const RunStop& stop);
+
 }  // namespace kestrel

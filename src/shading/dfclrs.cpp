@@ -50,7 +50,7 @@ int colour_index_of_code(int code) {
   return 0;
 }
 
-void dfclrs(int n, const std::array<int, 28>& ipat) {
+void dfclrs(int n, const std::array<int, kMaxBands>& ipat) {
   ncarg::gscr(1, 0, 1.0f, 1.0f, 1.0f);
   ncarg::gscr(1, 1, 0.0f, 0.0f, 0.0f);
   const Zclrs zclrs = build_zclrs();

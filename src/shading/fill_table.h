@@ -4,10 +4,12 @@
 
 #include <array>
 
+#include "deck/cards.h"
+
 namespace kestrel {
 
 inline constexpr int kFirstFillCode = 0;
-inline constexpr int kLastFillCode = 420;
+inline constexpr int kLastFillCode = kHighestFill;
 inline constexpr int kFillCodes = kLastFillCode - kFirstFillCode + 1;
 
 struct Fillpatterns {

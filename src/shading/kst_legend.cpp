@@ -9,7 +9,7 @@
 #include "io/text.h"
 #include "shading/dfclrs.h"
 #include "shading/dfnclr.h"
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 
 namespace kestrel {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr int kLabelWidth = 10;
 // Labels and fill indices keep their contents until the next legend.
 std::array<std::string, 35> LBLS;
-std::array<int, 28> LFIN;
+std::array<int, kMaxBands> LFIN;
 
 struct Bar {
   int ihov;  // 0 horizontal, 1 upright

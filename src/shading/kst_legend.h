@@ -1,7 +1,7 @@
 // kst_legend: the legend bar of a shaded plot.
 #pragma once
 
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 #include "shading/fillco.h"
 
 namespace kestrel {

@@ -2,7 +2,7 @@
 // through the driver, which hands it the run's records.
 #pragma once
 
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 #include "shading/fillco.h"
 
 namespace kestrel {

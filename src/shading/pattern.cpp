@@ -9,7 +9,7 @@
 #include "graphics/ncarg.h"
 #include "shading/dfnclr.h"
 #include "shading/fill_table.h"
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 
 namespace kestrel {
 namespace {

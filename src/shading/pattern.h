@@ -3,7 +3,7 @@
 // the run's records.
 #pragma once
 
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 #include "shading/fillco.h"
 
 namespace kestrel {

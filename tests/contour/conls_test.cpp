@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "contour/conls.h"
 #include "contour/contyr.h"
-#include "contour/pppp.h"
 #include "driver/contdf.h"
 #include "support/recording.h"
 #include "io/run_end.h"
 #include "io/units.h"
 #include "run/run_end.h"
-#include "shading/fillcb.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/axes.h"
 #include "driver/drawing_support.h"
 #include "driver/plot.h"

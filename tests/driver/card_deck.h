@@ -11,23 +11,27 @@
 #include <utility>
 #include <vector>
 
-#include "contour/arbi.h"
 #include "contour/contyr.h"
-#include "contour/pppp.h"
-#include "support/recording.h"
+#include "deck/cards.h"
 #include "io/run_end.h"
 #include "io/units.h"
-#include "shading/fillcb.h"
+#include "run/run_end.h"
 #include "support/card_text.h"
+#include "support/recording.h"
 #include "support/temp_dir.h"
 
 namespace kestrel::testing {
 
-// The exit status of the RunEnd that `f` throws; -1 when it returns.
+// The exit status of the run that `f` ends, ended as the program ends it;
+// -1 when it returns.
 template <class F>
 int status_of(F&& f) {
   try {
-    f();
+    try {
+      f();
+    } catch (const RunStop& stop) {
+      end_stopped_plot(stop);
+    }
   } catch (const RunEnd& e) {
     return e.exit_status;
   }

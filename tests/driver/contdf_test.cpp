@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/contdf.h"
 #include "support/recording.h"
-#include "shading/fillcb.h"
 
 namespace kestrel {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/drawing_support.h"
 #include "driver/frame.h"
 #include "driver/icom.h"

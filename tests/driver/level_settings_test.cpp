@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "contour/contyr.h"
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "support/recording.h"
 
 namespace kestrel {

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "contour/contyr.h"
-#include "contour/pppp.h"
 #include "driver/drawing_support.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
@@ -21,7 +20,6 @@
 #include "support/recording.h"
 #include "io/layout.h"
 #include "io/units.h"
-#include "shading/fillcb.h"
 
 namespace kestrel {
 namespace {

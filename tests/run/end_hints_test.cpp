@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/status_table.h"
+#include "io/status_table.h"
 #include "io/units.h"
 #include "support/temp_dir.h"
 

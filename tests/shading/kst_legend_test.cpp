@@ -9,7 +9,7 @@
 
 #include "support/recording.h"
 #include "io/level_label.h"
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 #include "shading/lbfill.h"
 #include "shading/recorded_call.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/recording.h"
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 #include "shading/lbfill.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "contour/pppp.h"
+#include "deck/cards.h"
 #include "driver/active_run.h"
 #include "driver/band_fill.h"
 #include "driver/contdf.h"

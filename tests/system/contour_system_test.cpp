@@ -14,10 +14,9 @@
 #include <vector>
 #include <algorithm>
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "contour/conls.h"
 #include "contour/contyr.h"
-#include "contour/pppp.h"
 #include "driver/contdf.h"
 #include "graphics/ncarg.h"
 #include "io/units.h"

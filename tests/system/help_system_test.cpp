@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line_help.h"
+#include "run/command_line_help.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -17,7 +17,7 @@
 #include "driver/active_run.h"
 #include "graphics/ncarg.h"
 #include "shading/dfclrs.h"
-#include "shading/fillcb.h"
+#include "deck/cards.h"
 #include "shading/kst_legend.h"
 #include "shading/pattern.h"
 #include "support/child_process.h"

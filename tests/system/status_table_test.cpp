@@ -8,7 +8,7 @@
 
 #include "io/run_end.h"
 #include "run/run_end.h"
-#include "run/status_table.h"
+#include "io/status_table.h"
 
 namespace kestrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "run/status_table.h"
+#include "io/status_table.h"
 
 #include <climits>
 

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "driver/card_deck.h"
-#include "driver/cards_card1.h"
-#include "driver/plot.h"
+#include "deck/plot_cards.h"
+#include "deck/cards.h"
+#include "driver/frame.h"
 
 namespace kestrel {
 namespace {
@@ -34,8 +35,8 @@ TEST_F(Card1Test, AllBlankCardGivesTheDefaults) {
   EXPECT_EQ(c1.ihl, 0);
   EXPECT_FALSE(c1.nozero);
   EXPECT_EQ(arbi.nreq, 0);
-  EXPECT_FALSE(pppp(1));
-  EXPECT_TRUE(pppp(3) && pppp(4) && pppp(5) && pppp(6));
+  EXPECT_FALSE(pppp.heavy_odd_lines());
+  EXPECT_TRUE(pppp.title() && pppp.info_label() && pppp.legend() && pppp.line_labels());
   EXPECT_TRUE(listing().empty()) << "card 1 is not echoed";
 }
 
@@ -127,24 +128,28 @@ TEST_F(Card1Test, AnnotationSelectorSetsTheSwitches) {
     SCOPED_TRACE(c.iann);
     pppp.on[1] = true;  // switch 2 is never set from the card
     const Card1 c1 = read_one(card({{77, std::to_string(c.iann)}, {79, " 3"}}));
-    EXPECT_EQ(pppp(1), c.heavy);
-    EXPECT_TRUE(pppp(2));
-    EXPECT_EQ(pppp(3), c.title);
-    EXPECT_EQ(pppp(4), c.info);
-    EXPECT_EQ(pppp(5), c.legend);
-    EXPECT_EQ(pppp(6), c.labels);
+    EXPECT_EQ(pppp.heavy_odd_lines(), c.heavy);
+    EXPECT_TRUE(pppp.on[1]);  // switch 2 kept
+    EXPECT_EQ(pppp.title(), c.title);
+    EXPECT_EQ(pppp.info_label(), c.info);
+    EXPECT_EQ(pppp.legend(), c.legend);
+    EXPECT_EQ(pppp.line_labels(), c.labels);
     EXPECT_EQ(c1.ihl, c.iann < 0 ? -1 : 3);
   }
 }
 
+// Reading a card draws nothing; the plot loop makes a negative IANN's
+// lines heavy as soon as card 1 is read.
 TEST_F(Card1Test, NegativeAnnotationSetsHeavyLinesAtOnce) {
-  ncarg::recording::reset();
-  read_one(card({{77, "-1"}}));
-  EXPECT_EQ(ncarg::recording::calls(),
-            std::vector<std::string>{"GSLWSC(2)"});
-  ncarg::recording::reset();
-  read_one(card({{77, " 1"}}));
-  EXPECT_TRUE(ncarg::recording::calls().empty());
+  for (const char* iann : {"-1", " 1"}) {
+    SCOPED_TRACE(iann);
+    ncarg::recording::reset();
+    const Card1 c1 = read_one(card({{77, iann}}));
+    EXPECT_TRUE(ncarg::recording::calls().empty());
+    heavy_lines_when_asked(c1);
+    EXPECT_EQ(ncarg::recording::calls(),
+              iann[0] == '-' ? std::vector<std::string>{"GSLWSC(2)"} : std::vector<std::string>{});
+  }
 }
 
 TEST_F(Card1Test, PlotKindSetsNozeroForTheContouredKindsOnly) {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/deck_check.h"
+#include "contour/precon2.h"
+#include "deck/deck_check.h"
 #include "support/card_text.h"
 
 namespace kestrel {
@@ -35,10 +36,15 @@ struct Case {
 };
 
 TEST(DeckCheckDrawing, WarnsOfWhatTheDrawingWouldShow) {
-  const DeckData pascals{"psl.rec", 4, 95012.f, 104020.f};
-  const DeckData wind{"u.rec", 4, -0.25f, 0.5f};
-  const DeckData unit{"t.rec", 4, -40.f, 3000.f};
-  const DeckData missing{"gap.rec", 0, 0.f, 0.f};
+  // The run's own automatic scale, as kestrel-rec hands it to the checker.
+  const AutomaticScale scale = [](float& flo, float& fhi, float& finc, float& s,
+                                  const float* f, int n, int nlevs) {
+    precon2(flo, fhi, finc, s, f, n, 1, nlevs);
+  };
+  const DeckData pascals{"psl.rec", 4, 95012.f, 104020.f, scale};
+  const DeckData wind{"u.rec", 4, -0.25f, 0.5f, scale};
+  const DeckData unit{"t.rec", 4, -40.f, 3000.f, scale};
+  const DeckData missing{"gap.rec", 0, 0.f, 0.f, scale};
   const Case cases[] = {
       {"colon in the title", deck("     1.000", kCard2, "SLP 12:00 UTC"), {}, 1,
        {"line 3: TITLE holds a colon (column 7)"}},

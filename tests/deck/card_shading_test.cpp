@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "contour/arbi.h"
+#include "deck/cards.h"
 #include "driver/card_deck.h"
-#include "driver/cards_levels.h"
-#include "driver/cards_shading.h"
-#include "driver/plot.h"
+#include "deck/shading_cards.h"
+#include "deck/cards.h"
 
 namespace kestrel {
 namespace {

@@ -1,6 +1,6 @@
 // The deck checker on decks that show each warning and each refusal, and
 // on clean decks that must pass without a word.
-#include "driver/deck_check.h"
+#include "deck/deck_check.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "deck/layouts.h"
 #include "io/layout.h"
 #include "io/run_end.h"
 
@@ -23,13 +24,10 @@ bool read_card_line(std::string& line);
 [[noreturn]] void refuse_card_columns(int first_column, int last_column,
                                       const std::string& field, const std::string& why);
 
-// Read the next card; the end of the deck ends the run by
-// pxit(end).
-void read_card_or_end(const Layout& layout, const Targets& targets, End end);
-
-// Read the next card; here the end of the deck is a read error of the deck.
-// `what` names the card in the message.
-void read_required_card(const Layout& layout, const Targets& targets,
-                        std::string_view what);
+// Read the next card of `kind` by `layout` (its layout, parsed once by the
+// caller); the end of the deck ends the run as the kind says: with its
+// status, or as a read error of the deck naming the card (`what`).
+void read_card_of(const card_layouts::CardKind& kind, const Layout& layout,
+                  const Targets& targets, std::string_view what);
 
 }  // namespace kestrel

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "driver/card_deck.h"
-#include "driver/cards_titles.h"
-#include "driver/plot.h"
+#include "deck/plot_cards.h"
+#include "deck/cards.h"
 
 namespace kestrel {
 namespace {

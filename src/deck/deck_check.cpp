@@ -1,18 +1,18 @@
 // The deck checker's walk through the deck: the cards of each plot in the
 // order a run reads them, the checks a run makes on them, and warnings for
 // what a run would take silently but is usually a mistake.
-#include "driver/deck_check.h"
+#include "deck/deck_check.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <tuple>
 
-#include "contour/precon2.h"
-#include "driver/axis_words.h"
-#include "driver/card_layouts.h"
-#include "driver/deck_check_fields.h"
-#include "run/status_table.h"
+#include "deck/plot_cards.h"
+#include "deck/layouts.h"
+#include "deck/cards.h"
+#include "deck/deck_check_fields.h"
+#include "io/status_table.h"
 
 namespace kestrel {
 namespace {
@@ -21,10 +21,7 @@ using deck_check::Card;
 using deck_check::Field;
 using deck_check::Names;
 
-constexpr int kPerCard = 7;
-constexpr int kMaxBands = 28;
-constexpr int kMaxLevels = 28;
-constexpr int kHighestFill = 420;
+constexpr int kPerCard = card_layouts::kFieldsPerCard;
 
 // Refusal: the run would end here. Thrown out of the walk.
 struct Refusal {};
@@ -64,10 +61,10 @@ class Walk {
     ++check_.warnings;
     out("  warning: line " + std::to_string(line + 1) + ": " + what);
   }
-  [[noreturn]] void refuse(const std::string& what, int status) {
-    const StatusRow* row = ending_row("KESTREL", status);
+  [[noreturn]] void refuse(const std::string& what, End end) {
+    const StatusRow* row = ending_row(end_routine(end), end_status(end));
     out("  refused: " + what);
-    out("  a run ends here with KESTREL " + std::to_string(status) +
+    out("  a run ends here with KESTREL " + std::to_string(end_status(end)) +
         (row ? ": " + std::string(row->condition) : ""));
     throw Refusal{};
   }
@@ -85,14 +82,20 @@ class Walk {
     return true;
   }
 
-  // The next line read as a card of `what`; the end of the deck ends the run
-  // with `end_status` (0: a read error).
-  Card card(const char* what, std::string_view layout, const Names& names, int end_status,
-            AxisWords* words = nullptr) {
+  // The next line read as a card of `kind` (its name followed by `number`).
+  Card card_of(const card_layouts::CardKind& kind, const Names& names,
+               const std::string& number = "") {
+    return card(std::string(kind.name) + number, kind.layout, names, kind.at_deck_end);
+  }
+
+  // The next line read as a card of `what` by `layout`; the end of the deck
+  // ends the run as `at_deck_end` says (End::CardReadError: a read error).
+  Card card(const std::string& what, std::string_view layout, const Names& names,
+            End at_deck_end, AxisWords* words = nullptr) {
     if (at_end()) {
-      const std::string where = "the deck ends where " + std::string(what) + " is read";
-      if (end_status == 0) read_error(where);
-      refuse(where, end_status);
+      const std::string where = "the deck ends where " + what + " is read";
+      if (at_deck_end == End::CardReadError) read_error(where);
+      refuse(where, at_deck_end);
     }
     const std::size_t line = next_++;
     std::string text = lines_[line];
@@ -128,7 +131,7 @@ class Walk {
 
   bool plot() {
     if (at_end()) {
-      if (nplot_ == 0) refuse("the deck holds no card", -1);
+      if (nplot_ == 0) refuse("the deck holds no card", End::NoPlot);
       return false;
     }
     if (rest_blank())
@@ -140,25 +143,25 @@ class Walk {
                          {{"SCALE", 1}, {"FLO", 1}, {"FHI", 1}, {"FINC", 1},
                           {"ASPECT", 1}, {"(62-63)", 1}, {"(64-65)", 1}, {"(66-70)", 1},
                           {"(71-75)", 1}, {"KPLOT", 1}, {"IANN", 1}, {"IHL", 1}},
-                         0, &words);
+                         End::CardReadError, &words);
     const std::size_t line1 = next_ - 1;
     if (words.kind == AxisWords::Kind::Words)
       out(std::string("    AXES       62-75   ") +
           (words.log_x && words.log_y ? "LOG XY" : words.log_x ? "LOG X" : "LOG Y"));
     const double finc = value(c1, "FINC"), scale = value(c1, "SCALE");
     if (finc < 0 && scale == 0)
-      refuse("line " + std::to_string(line1 + 1) + ": SCALE 0 with a negative FINC", -100);
+      refuse("line " + std::to_string(line1 + 1) + ": SCALE 0 with a negative FINC",
+             End::AutomaticScaleWithExplicitLevels);
     const int kplot = static_cast<int>(value(c1, "KPLOT"));
     check_switches(line1, kplot, static_cast<int>(value(c1, "IANN")),
                    static_cast<int>(value(c1, "IHL")));
-    if (scale == 0 && data_ != nullptr) automatic_scale(line1);
-    const Card c2 = card("card 2", card_layouts::kCard2,
-                         {{"XLABEL", 20}, {"XMIN", 1}, {"XMAX", 1}, {"YLABEL", 20},
-                          {"YMIN", 1}, {"YMAX", 1}},
-                         -2);
+    if (scale == 0 && data_ != nullptr && data_->automatic_scale) automatic_scale(line1);
+    const Card c2 = card_of(card_layouts::kCard2,
+                            {{"XLABEL", 20}, {"XMIN", 1}, {"XMAX", 1}, {"YLABEL", 20},
+                             {"YMIN", 1}, {"YMAX", 1}});
     colons(c2, next_ - 1);
     check_axes(next_ - 1, words, c2);
-    const Card c3 = card("card 3", card_layouts::kCard3, {{"TITLE", 80}}, -3);
+    const Card c3 = card_of(card_layouts::kCard3, {{"TITLE", 80}});
     colons(c3, next_ - 1);
     const bool shaded = kplot == 2 || kplot == 3;
     if (shaded) shading_cards();
@@ -194,7 +197,7 @@ class Walk {
     }
     const float f[2] = {data_->amin, data_->amax};
     float flo = 0, fhi = 0, finc = 0, scale = 0;
-    precon2(flo, fhi, finc, scale, f, 2, 1, 10);
+    data_->automatic_scale(flo, fhi, finc, scale, f, 2, 10);
     std::string w = "SCALE 0 multiplies the values of " + data_->name + " by " +
                     number(scale) + " (" + number(data_->amin) + " to " +
                     number(data_->amax) + " become " + number(data_->amin * scale) +
@@ -248,30 +251,29 @@ class Walk {
   }
 
   void shading_cards() {
-    const Card p = card("pattern card 1", card_layouts::kPatternCard,
-                        [] { Names n{{"WHITFG", 1}, {"NPATS", 1}};
-                             for (auto& x : numbered("IPAT", 1, kPerCard)) n.push_back(x);
-                             return n; }(),
-                        -105);
+    const Card p = card_of(card_layouts::kPatternCard,
+                           [] { Names n{{"WHITFG", 1}, {"NPATS", 1}};
+                                for (auto& x : numbered("IPAT", 1, kPerCard)) n.push_back(x);
+                                return n; }());
     const std::size_t line = next_ - 1;
     const int npats = static_cast<int>(value(p, "NPATS"));
     if (npats < 1 || npats > kMaxBands)
       refuse("line " + std::to_string(line + 1) + ": NPATS " + std::to_string(npats) +
-                 " is outside 1 to 28", -6);
+                 " is outside 1 to " + std::to_string(kMaxBands), End::BadPatternCard);
     const std::string bands = "NPATS is " + std::to_string(npats);
     check_codes(Card{{p.fields.begin() + 2, p.fields.end()}, {}}, line, 1, npats, bands);
     for (int first = kPerCard + 1; first <= npats; first += kPerCard) {
-      const Card more = card(("pattern card " + std::to_string(first / kPerCard + 1)).c_str(),
-                             card_layouts::kMorePatternCard, numbered("IPAT", first, kPerCard),
-                             -105);
+      const Card more = card_of(card_layouts::kMorePatternCard, numbered("IPAT", first, kPerCard),
+                                " " + std::to_string(first / kPerCard + 1));
       check_codes(more, next_ - 1, first, npats, bands);
     }
     const int cards = (npats + kPerCard - 1) / kPerCard;
     for (int k = 1; k <= cards; ++k) {
       const int first = (k - 1) * kPerCard + 1;
-      const Card s = card(("shading-level card " + std::to_string(k)).c_str(),
-                          card_layouts::kShadingLevelCard, numbered("CLEV", first, kPerCard),
-                          k == 1 ? -105 : 0);
+      const Card s = k == 1 ? card_of(card_layouts::kFirstShadingLevelCard,
+                                      numbered("CLEV", first, kPerCard))
+                            : card_of(card_layouts::kShadingLevelCard,
+                                      numbered("CLEV", first, kPerCard), " " + std::to_string(k));
       const std::size_t sline = next_ - 1;
       count_fields(s, sline, first, npats - 1,
                    ("NPATS " + std::to_string(npats) + " bands take " +
@@ -286,9 +288,11 @@ class Walk {
     for (std::size_t k = 0; k < c.fields.size(); ++k) {
       const int band = first + static_cast<int>(k);
       const int code = static_cast<int>(c.fields[k].number);
-      if (band <= npats && (code < 0 || code > kHighestFill))
+      if (band <= npats && (code < kLowestFill || code > kHighestFill))
         refuse("line " + std::to_string(line + 1) + ": fill code " + std::to_string(code) +
-                   " of band " + std::to_string(band) + " is outside 0 to 420", -6);
+                   " of band " + std::to_string(band) + " is outside " +
+                   std::to_string(kLowestFill) + " to " + std::to_string(kHighestFill),
+               End::BadPatternCard);
     }
   }
 
@@ -307,13 +311,14 @@ class Walk {
   void level_cards(double nreq, bool shaded) {
     if (nreq > kMaxLevels)
       refuse("FINC asks for " + std::to_string(static_cast<long long>(nreq)) +
-                 " explicit levels, more than 28", shaded ? -4 : -5);
+                 " explicit levels, more than " + std::to_string(kMaxLevels),
+             shaded ? End::TooManyLevelsShaded : End::TooManyLevelsLines);
     const int narb = static_cast<int>(nreq);
     const int cards = (narb + kPerCard - 1) / kPerCard;
     for (int k = 1; k <= cards; ++k) {
       const int first = (k - 1) * kPerCard + 1;
-      const Card c = card(("explicit level card " + std::to_string(k)).c_str(),
-                          card_layouts::kLevelCard, numbered("ARB", first, kPerCard), 0);
+      const Card c = card_of(card_layouts::kLevelCard, numbered("ARB", first, kPerCard),
+                             " " + std::to_string(k));
       count_fields(c, next_ - 1, first, narb,
                    ("FINC asks for " + std::to_string(narb) + " levels").c_str());
     }

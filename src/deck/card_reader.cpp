@@ -1,4 +1,4 @@
-#include "driver/cards_reading.h"
+#include "deck/card_reader.h"
 
 #include <string>
 
@@ -6,16 +6,14 @@
 #include "io/run_end.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "run/run_end.h"
-#include "run/end_hints.h"
 
 namespace kestrel {
 
 namespace {
 
+// Ended by the run's end with the notice and the hints of a card read error.
 [[noreturn]] void card_read_error(const std::string& message) {
-  abort_run(with_hints("KESTREL: read error in the card deck: " + message,
-                       card_read_error_hints()));
+  stop_run(End::CardReadError, "KESTREL: read error in the card deck: " + message);
 }
 
 }  // namespace
@@ -51,13 +49,10 @@ bool read_card(const Layout& layout, const Targets& targets) {
   card_read_error(r.message);
 }
 
-void read_card_or_end(const Layout& layout, const Targets& targets, End end) {
-  if (!read_card(layout, targets)) pxit(end);
-}
-
-void read_required_card(const Layout& layout, const Targets& targets,
-                        std::string_view what) {
+void read_card_of(const card_layouts::CardKind& kind, const Layout& layout,
+                  const Targets& targets, std::string_view what) {
   if (read_card(layout, targets)) return;
+  if (kind.at_deck_end != End::CardReadError) stop_run(kind.at_deck_end);
   // The line that was wanted is the one after the last line read.
   abort_run("KESTREL: read error in the card deck: " +
             units::file_name(kCardUnit) + ", line " +

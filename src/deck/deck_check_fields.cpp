@@ -1,4 +1,4 @@
-#include "driver/deck_check_fields.h"
+#include "deck/deck_check_fields.h"
 #include "io/layout.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "driver/command_line_help.h"
+#include "run/command_line_help.h"
 
 #include <cstdio>
 
-#include "driver/version.h"
+#include "run/version.h"
 
 namespace kestrel {
 

@@ -18,12 +18,19 @@ struct DeckCheck {
   int exit_status() const { return refused ? 2 : warnings > 0 ? 1 : 0; }
 };
 
+// The automatic scale of a run (precon2): from the values F(1..n) with
+// NLEVS wanted levels, the limits, the interval and the factor it chooses.
+using AutomaticScale = void (*)(float& flo, float& fhi, float& finc, float& scale,
+                                const float* f, int n, int nlevs);
+
 // The data file a deck is checked against: the extremes of its values, as
-// a run stacks every record into the section.
+// a run stacks every record into the section, and the run's own scale
+// routine to work a SCALE 0 out with.
 struct DeckData {
   std::string name;
   long points = 0;  // values that are not missing
   float amin = 0, amax = 0;
+  AutomaticScale automatic_scale = nullptr;
 };
 
 // `lines`: the deck's lines without their line ends; `name` names the deck

@@ -1,37 +1,35 @@
-// The pattern cards and shading-level cards of the shaded plot kinds, read
-// into fillcb and echoed.
-#include "driver/cards_shading.h"
+#include "deck/shading_cards.h"
 
 #include <algorithm>
 #include <string>
 
-#include "driver/card_layouts.h"
-#include "driver/cards_reading.h"
+#include "deck/cards.h"
+#include "deck/layouts.h"
+#include "deck/card_reader.h"
 #include "io/free_form.h"
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "run/run_end.h"
-#include "shading/fillcb.h"
+#include "io/run_end.h"
 
 namespace kestrel {
+
+// ---- The pattern and shading-level cards ------------------------------------------------
+
 namespace {
 
-const Layout kPatternCard(card_layouts::kPatternCard);
-const Layout kMorePatternCard(card_layouts::kMorePatternCard);
-const Layout kShadingLevelCard(card_layouts::kShadingLevelCard);
+const Layout kPatternCard(card_layouts::kPatternCard.layout);
+const Layout kMorePatternCard(card_layouts::kMorePatternCard.layout);
+const Layout kShadingLevelCard(card_layouts::kShadingLevelCard.layout);
 
-constexpr int kPerCard = 7;
-constexpr int kMaxBands = 28;
-constexpr int kLowestFill = 0;
-constexpr int kHighestFill = 420;
+constexpr int kPerCard = card_layouts::kFieldsPerCard;
 
 // fillcb holds 28 bands: a larger count would send the card reads and the
 // fills past its end, so the card is refused as soon as it is read.
 void check_band_count(int npats) {
   if (npats >= 1 && npats <= kMaxBands) return;
   write_free(kListingUnit, {"INVALID PATTERN CARD, NPATS=", npats});
-  pxit(End::BadPatternCard);
+  stop_run(End::BadPatternCard);
 }
 
 // Bands first..last (1-based) of the card just read, as far as NPATS.
@@ -40,7 +38,7 @@ void check_fill_codes(const Fillcb& fillcb, int first, int last) {
     const int code = fillcb.ipat[static_cast<std::size_t>(band - 1)];
     if (code >= kLowestFill && code <= kHighestFill) continue;
     write_free(kListingUnit, {"INVALID FILL CODE", code, " IN BAND", band});
-    pxit(End::BadPatternCard);
+    stop_run(End::BadPatternCard);
   }
 }
 
@@ -62,7 +60,7 @@ void read_pattern_cards(Fillcb& fillcb, int& whitfg) {
   int npats = 0;
   Targets t = {into(whitfg), into(npats)};
   append_pattern_targets(fillcb, t, 1, kPerCard);
-  read_card_or_end(kPatternCard, t, End::DeckEndsInShadingCards);
+  read_card_of(card_layouts::kPatternCard, kPatternCard, t, card_layouts::kPatternCard.name);
   check_band_count(npats);
   fillcb.npats = npats;
   check_fill_codes(fillcb, 1, kPerCard);
@@ -71,7 +69,8 @@ void read_pattern_cards(Fillcb& fillcb, int& whitfg) {
     Targets more;
     const int last = last_band_of_card(fillcb, first);
     append_pattern_targets(fillcb, more, first, last);
-    read_card_or_end(kMorePatternCard, more, End::DeckEndsInShadingCards);
+    read_card_of(card_layouts::kMorePatternCard, kMorePatternCard, more,
+                 card_layouts::kMorePatternCard.name);
     check_fill_codes(fillcb, first, last);
   }
 }
@@ -94,11 +93,9 @@ void read_shading_level_cards(Fillcb& fillcb) {
     const int first = (card - 1) * kPerCard + 1;
     for (int i = first; i <= std::min(card * kPerCard, limits); ++i)
       t.push_back(into(fillcb.clev[static_cast<std::size_t>(i - 1)]));
-    if (card == 1)
-      read_card_or_end(kShadingLevelCard, t, End::DeckEndsInShadingCards);
-    else
-      read_required_card(kShadingLevelCard, t,
-                         "shading-level card " + std::to_string(card));
+    read_card_of(card == 1 ? card_layouts::kFirstShadingLevelCard
+                           : card_layouts::kShadingLevelCard,
+                 kShadingLevelCard, t, "shading-level card " + std::to_string(card));
   }
 }
 
@@ -122,6 +119,34 @@ void read_shading_cards(Fillcb& fillcb, int& whitfg) {
   echo_pattern_cards(fillcb, whitfg);
   read_shading_level_cards(fillcb);
   echo_shading_levels(fillcb);
+}
+
+// ---- The explicit level cards --------------------------------------------------------------
+
+namespace {
+
+const Layout kLevelCard(card_layouts::kLevelCard.layout);
+
+
+}  // namespace
+
+void read_explicit_levels(Arbi& arbi, bool shaded) {
+  if (arbi.nreq == 0) return;  // NARB keeps its value
+  arbi.narb = arbi.nreq;
+  if (arbi.narb > kMaxLevels) {
+    write_free(kListingUnit, {"TOO MANY CONTOUR LEVELS, NPATS=", arbi.narb});
+    stop_run(shaded ? End::TooManyLevelsShaded : End::TooManyLevelsLines);
+  }
+  // Every card is read whole: the last card's fields past NARB go into the
+  // following slots of ARB.
+  const int cards = (arbi.narb + kPerCard - 1) / kPerCard;
+  for (int card = 1; card <= cards; ++card) {
+    Targets t;
+    for (int k = 0; k < kPerCard; ++k)
+      t.push_back(into(arbi.arb[static_cast<std::size_t>((card - 1) * kPerCard + k)]));
+    read_card_of(card_layouts::kLevelCard, kLevelCard, t,
+                 "explicit level card " + std::to_string(card));
+  }
 }
 
 }  // namespace kestrel
