@@ -9,7 +9,7 @@
 #include "deck/cards.h"
 #include "contour/conls.h"
 #include "contour/contyr.h"
-#include "contour/precon2.h"
+#include "contour/scale.h"
 #include "support/recording.h"
 
 namespace {

@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/blanck.h"
 #include "driver/field.h"
-#include "driver/field_transpose.h"
-#include "driver/icom.h"
 #include "driver/plot.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"

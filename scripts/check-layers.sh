@@ -7,15 +7,15 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/.." && pwd)}/src
 
 # module: the modules below it, in the link direction
-# io <- deck, records <- contour, shading, output <- run <- driver (graphics
-# beside them).
+# io <- deck, records <- contour <- shading; records <- output <- run;
+# all of them <- driver (graphics beside them).
 declare -A below=(
   [io]=""
   [graphics]=""
   [deck]="io"
   [records]="io"
   [contour]="io deck records graphics"
-  [shading]="io deck records graphics"
+  [shading]="io deck records contour graphics"
   [output]="io records graphics"
   [run]="io records output graphics"
   [ingest]="io records"

@@ -30,7 +30,7 @@
 
 #include "run/command_line_help.h"
 #include "contour/special_value.h"
-#include "contour/precon2.h"
+#include "contour/scale.h"
 #include "deck/deck_check.h"
 #include "ingest/command_line.h"
 #include "ingest/from_grib.h"

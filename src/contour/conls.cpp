@@ -14,7 +14,7 @@
 #include "graphics/ncarg.h"
 #include "io/free_form.h"
 #include "io/layout.h"
-#include "io/level_label.h"
+#include "contour/level_label.h"
 #include "io/unit_numbers.h"
 
 namespace kestrel {

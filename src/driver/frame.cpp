@@ -2,8 +2,7 @@
 #include "driver/frame.h"
 
 #include "deck/cards.h"
-#include "driver/field_label.h"
-#include "driver/icom.h"
+#include "driver/field.h"
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"

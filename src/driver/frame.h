@@ -3,7 +3,7 @@
 #pragma once
 
 #include "deck/cards.h"
-#include "driver/icom.h"
+#include "driver/field.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 

@@ -5,7 +5,6 @@
 #include "driver/axes.h"
 #include "run/command_line_help.h"
 #include "driver/field.h"
-#include "driver/field_label.h"
 #include "driver/frame.h"
 #include "driver/plot.h"
 #include "driver/plot_kind.h"

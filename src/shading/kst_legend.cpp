@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphics/ncarg.h"
-#include "io/level_label.h"
+#include "contour/level_label.h"
 #include "io/text.h"
 #include "shading/dfclrs.h"
 #include "shading/dfnclr.h"

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "contour/cont.h"
-#include "contour/extremes.h"
-#include "contour/fscal.h"
-#include "contour/precon2.h"
+#include "contour/scale.h"
 
 namespace kestrel {
 namespace {

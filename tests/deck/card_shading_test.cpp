@@ -7,7 +7,6 @@
 #include "deck/cards.h"
 #include "driver/card_deck.h"
 #include "deck/shading_cards.h"
-#include "deck/cards.h"
 
 namespace kestrel {
 namespace {

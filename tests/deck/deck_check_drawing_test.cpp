@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "contour/precon2.h"
+#include "contour/scale.h"
 #include "deck/deck_check.h"
 #include "support/card_text.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/field_math.h"
+#include "driver/field.h"
 
 namespace kestrel {
 namespace {

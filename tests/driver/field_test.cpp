@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/blanck.h"
-#include "driver/card_deck.h"
 #include "driver/field.h"
-#include "driver/field_label.h"
-#include "driver/field_transpose.h"
-#include "driver/icom.h"
+#include "driver/card_deck.h"
 #include "driver/plot.h"
 #include "records/record_writer.h"
 

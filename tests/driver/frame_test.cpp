@@ -6,7 +6,7 @@
 #include "deck/cards.h"
 #include "driver/drawing_support.h"
 #include "driver/frame.h"
-#include "driver/icom.h"
+#include "driver/field.h"
 #include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/recording.h"
-#include "io/level_label.h"
+#include "contour/level_label.h"
 #include "deck/cards.h"
 #include "shading/lbfill.h"
 #include "shading/recorded_call.h"

@@ -1,6 +1,6 @@
 // level_text: the text of a contour level, for its line label (conls) and
 // its legend label (kst_legend).
-#include "io/level_label.h"
+#include "contour/level_label.h"
 
 #include <array>
 #include <cmath>

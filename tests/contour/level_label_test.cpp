@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "io/level_label.h"
+#include "contour/level_label.h"
 
 namespace kestrel {
 namespace {
