@@ -201,11 +201,12 @@ int setup_axes(Card1& c1, Card2& c2, Card3& c3, const Pppp& pppp, const Section&
   title(c3, pppp);
   axis_titles(c2);
 
-  static std::array<float, 2> X, Y;
+  // AUTOGRAPH reads the ranges and fills the window during the calls only.
+  std::array<float, 2> X{}, Y{};
   axis_ranges(c1, c2, s, log_axes, X, Y);
   ncarg::agstup(X, 1, 2, 2, 1, Y, 1, 2, 2, 1);
 
-  static std::array<float, 4> CW;
+  std::array<float, 4> CW{};
   ncarg::aggetp("SECONDARY/CURVE.", CW);
   // The grid's columns 1..NT and rows 1..LX fill the curve window exactly,
   // linearly, whatever the axes: the axis numbers only annotate, so a

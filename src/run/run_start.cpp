@@ -7,7 +7,7 @@
 #include "io/standard_streams.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "output/pstart.h"
+#include "run/workstation.h"
 #include "records/host.h"
 #include "run/end_hints.h"
 #include "run/guards.h"

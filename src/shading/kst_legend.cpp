@@ -15,9 +15,13 @@ namespace kestrel {
 namespace {
 
 constexpr int kLabelWidth = 10;
-// Labels and fill indices keep their contents until the next legend.
-std::array<std::string, 35> LBLS;
-std::array<int, kMaxBands> LFIN;
+
+// The labels and fill indices of one legend; LABELBAR reads them during the
+// call that draws the bar only.
+struct LegendBoxes {
+  std::array<std::string, 35> LBLS;
+  std::array<int, kMaxBands> LFIN{};
+};
 
 struct Bar {
   int ihov;  // 0 horizontal, 1 upright
@@ -42,22 +46,23 @@ Bar bar_rectangle(int aspflg, int npats) {
 
 // The level values between the bands, as CONPACK holds them, trimmed and
 // left-justified.
-void read_labels(int npats) {
+void read_labels(LegendBoxes& boxes, int npats) {
   for (int i = 1; i <= npats - 1; ++i) {
     ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);
     const float v = ncarg::cpgetr("CLV - CONTOUR LEVEL VALUES");
     std::string label(trimmed(legend_label(v)));
     label.resize(kLabelWidth, ' ');
-    LBLS[static_cast<size_t>(i - 1)] = label;
+    boxes.LBLS[static_cast<size_t>(i - 1)] = label;
   }
 }
 
 // The fill index of each box and LABELBAR's fill-type flag: 0 lets LABELBAR
 // fill colour boxes itself, 2 sends every box through lbfill.
-int fill_indices(const Fillcb& fillcb, Fillco& fillco, int npats, bool lcolor, bool lpatrn) {
+int fill_indices(LegendBoxes& boxes, const Fillcb& fillcb, Fillco& fillco, int npats,
+                 bool lcolor, bool lpatrn) {
   for (int k = 1; k <= npats; ++k) {
     const int code = fillcb.ipat[static_cast<size_t>(k - 1)];
-    int& lfin = LFIN[static_cast<size_t>(k - 1)];
+    int& lfin = boxes.LFIN[static_cast<size_t>(k - 1)];
     // In a mixed bar a colour code's box shows its table colour, even for
     // 136-139 whose areas fill with the background.
     const int direct = lpatrn && lcolor ? colour_index_of_code(code) : 0;
@@ -75,17 +80,18 @@ int fill_indices(const Fillcb& fillcb, Fillco& fillco, int npats, bool lcolor, b
 void kst_legend(const Fillcb& fillcb, int& pat, Fillco& fillco, int aspflg, bool lcolor,
                 bool lpatrn) {
   // The record holds 28 bands; a larger count never reaches past it.
-  const int npats = std::min(fillcb.npats, static_cast<int>(LFIN.size()));
+  LegendBoxes boxes;
+  const int npats = std::min(fillcb.npats, kMaxBands);
   pat = 0;
   ncarg::pcseti("CD", 1);
   ncarg::pcseti("FN", 0);
   ncarg::lbsetr("WLB", 2.0f);
   const Bar bar = bar_rectangle(aspflg, npats);
-  read_labels(npats);
-  const int iftp = fill_indices(fillcb, fillco, npats, lcolor, lpatrn);
+  read_labels(boxes, npats);
+  const int iftp = fill_indices(boxes, fillcb, fillco, npats, lcolor, lpatrn);
   if (aspflg == 1) ncarg::lbsetr("WLB", 3.0f);
   ncarg::lblbar(bar.ihov, bar.left, bar.right, bar.bottom, bar.top, npats,
-                bar.wsfb, bar.hsfb, LFIN, iftp, LBLS, kLabelWidth, npats - 1,
+                bar.wsfb, bar.hsfb, boxes.LFIN, iftp, boxes.LBLS, kLabelWidth, npats - 1,
                 1);
 }
 

@@ -12,7 +12,7 @@
 
 #include "graphics/ncarg.h"
 #include "io/run_end.h"
-#include "output/pstart.h"
+#include "run/workstation.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"
 #include "support/temp_dir.h"

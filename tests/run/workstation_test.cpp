@@ -1,7 +1,7 @@
 // pstart: GKS and workstation 1 on "gmeta", PostScript only when NCAROUTPUT
 // is "PS" within its first 20 characters, the upright cairo pages for "PDF",
 // "PNG", "SVG" and "EPS".
-#include "output/pstart.h"
+#include "run/workstation.h"
 
 #include <gtest/gtest.h>
 

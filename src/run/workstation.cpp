@@ -1,5 +1,5 @@
 // pstart: the graphics workstation of the run.
-#include "output/pstart.h"
+#include "run/workstation.h"
 
 #include <cstdio>
 #include <cstdlib>
