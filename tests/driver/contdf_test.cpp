@@ -1,5 +1,6 @@
 // contdf through the recording binding: the default level table from
-// fillcb, dashed negatives unless PPPP(1).
+// fillcb, as CONPACK holds it afterwards (the recording stand-in keeps the
+// parameters per level), dashed negatives unless switch 1 is on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,81 +13,80 @@
 namespace kestrel {
 namespace {
 
-using ncarg::recording::calls;
+// One level of CONPACK's table as the library would report it.
+struct Level {
+  float value;
+  int use;
+  std::string dash;
+  int above, below;  // area identifiers
+};
+
+std::vector<Level> level_table() {
+  std::vector<Level> out;
+  const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
+  for (int i = 1; i <= ncl; ++i) {
+    ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);
+    out.push_back({ncarg::cpgetr("CLV - CONTOUR LEVEL VALUES"),
+                   ncarg::cpgeti("CLU - CONTOUR LEVEL USE FLAGS"), ncarg::cpgetc("CLD", 6),
+                   ncarg::cpgeti("AIA - AREA IDENTIFIER ABOVE LEVEL"),
+                   ncarg::cpgeti("AIB - AREA IDENTIFIER BELOW LEVEL")});
+  }
+  return out;
+}
 
 class ContdfTest : public testing::Test {
  protected:
   void SetUp() override { ncarg::recording::reset(); }
-
-  static std::vector<std::string> level(int i, float v, bool dashed) {
-    std::vector<std::string> out = {
-        "CPSETI(\"PAI - PARAMETER ARRAY INDEX\"," + std::to_string(i) + ")",
-        "CPSETR(\"CLV - CONTOUR LEVEL VALUES\"," +
-            ncarg::recording::real_text(v) + ")",
-        "CPSETI(\"CLU - CONTOUR LEVEL USE FLAGS\",1)"};
-    if (dashed) out.push_back("CPSETC(\"CLD\",\"$$$$''\")");
-    return out;
-  }
-  static std::vector<std::string> head(int n) {
-    return {"CPSETI(\"SET - DO-SET-CALL FLAG\",0)",
-            "CPSETI(\"CLS - CONTOUR LEVEL SELECTION FLAG\",0)",
-            "CPSETI(\"NCL - NUMBER OF CONTOUR LEVELS\"," + std::to_string(n) +
-                ")"};
-  }
-
   Fillcb fillcb;  // a fresh run's bands
 };
 
 TEST_F(ContdfTest, InitialTableHas28LevelsNoneDashed) {
-  Pppp p{};
-  contdf(p, fillcb);
-  std::vector<std::string> expected = head(28);
+  contdf(Pppp{}, fillcb);
+  EXPECT_EQ(ncarg::cpgeti("SET - DO-SET-CALL FLAG"), 0);
+  EXPECT_EQ(ncarg::cpgeti("CLS - CONTOUR LEVEL SELECTION FLAG"), 0);
+  const std::vector<Level> t = level_table();
+  ASSERT_EQ(t.size(), 28u);
   for (int i = 1; i <= 28; ++i) {
-    auto l = level(i, fillcb.clev[i - 1], false);
-    expected.insert(expected.end(), l.begin(), l.end());
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t[i - 1].value, fillcb.clev[i - 1]);
+    EXPECT_EQ(t[i - 1].use, 1);  // a line, no label
+    EXPECT_NE(t[i - 1].dash, "$$$$''");
   }
-  // Its last two levels are both 0: one line in the area map.
-  expected.insert(expected.end(),
-                  {R"(CPSETI("PAI - PARAMETER ARRAY INDEX",27))",
-                   R"(CPSETI("AIA - AREA IDENTIFIER ABOVE LEVEL",0))",
-                   R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",0))",
-                   R"(CPSETI("PAI - PARAMETER ARRAY INDEX",28))",
-                   R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",27))"});
-  EXPECT_EQ(calls(), expected);
-  EXPECT_EQ(calls()[4], "CPSETR(\"CLV - CONTOUR LEVEL VALUES\",1e+37)");
+  EXPECT_EQ(t[0].value, 1e37f);
+  // Its last two levels are both 0: one line in the area map, the areas
+  // about it the band below the first of them.
+  EXPECT_EQ(t[26].above, 0);
+  EXPECT_EQ(t[26].below, 0);
+  EXPECT_EQ(t[27].below, 27);
 }
 
 TEST_F(ContdfTest, NegativeLevelsDashedUnlessHeavyLines) {
   fillcb.npats = 4;
-  fillcb.clev[0] = -5.0f;
-  fillcb.clev[1] = 0.0f;
-  fillcb.clev[2] = 5.0f;
-  fillcb.clev[3] = -0.5f;  // the slot after the card's limits
+  const float v[] = {-5.0f, 0.0f, 5.0f, -0.5f};  // -0.5: the slot after the card's limits
+  for (int i = 0; i < 4; ++i) fillcb.clev[static_cast<std::size_t>(i)] = v[i];
   for (bool heavy : {false, true}) {
     SCOPED_TRACE(heavy);
     ncarg::recording::reset();
     Pppp p{};
     p.on[0] = heavy;
     contdf(p, fillcb);
-    std::vector<std::string> expected = head(4);
-    const float v[] = {-5.0f, 0.0f, 5.0f, -0.5f};
-    for (int i = 1; i <= 4; ++i) {
-      auto l = level(i, v[i - 1], !heavy && v[i - 1] < 0);
-      expected.insert(expected.end(), l.begin(), l.end());
+    const std::vector<Level> t = level_table();
+    ASSERT_EQ(t.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(t[static_cast<std::size_t>(i)].value, v[i]);
+      EXPECT_EQ(t[static_cast<std::size_t>(i)].dash == "$$$$''", !heavy && v[i] < 0) << i;
     }
-    EXPECT_EQ(calls(), expected);
   }
 }
 
 TEST_F(ContdfTest, BandCountBeyondTheRecordIsHeldAt28) {
   fillcb.npats = 40;
   contdf(Pppp{}, fillcb);
-  EXPECT_EQ(calls()[2], "CPSETI(\"NCL - NUMBER OF CONTOUR LEVELS\",28)");
-  EXPECT_EQ(calls().size(), 3u + 28u * 3u + 5u);
+  EXPECT_EQ(level_table().size(), 28u);
   ncarg::recording::reset();
   fillcb.npats = -3;
   contdf(Pppp{}, fillcb);
-  EXPECT_EQ(calls(), head(0));
+  EXPECT_EQ(ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS"), 0);
 }
 
 }  // namespace
