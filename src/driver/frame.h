@@ -1,6 +1,9 @@
-// The end of a plot's frame: the information label, the axes' background,
-// the echo of the record label and the frame advance.
+// The picture of one plot from its start to its end: the heavy lines a
+// negative IANN asks for, and at the end the information label, the axes'
+// background, the echo of the record label and the frame advance.
 #pragma once
+
+#include <string>
 
 #include "deck/cards.h"
 #include "driver/field.h"
@@ -17,5 +20,12 @@ void heavy_lines_when_asked(const Card1& c1);
 // echo of the last record label, FRAME.
 void finish_frame(const Card1& c1, const Pppp& pppp, const LevelExtremes& level_extremes,
                   const LabelWords& last_label, float pt33);
+
+// The information label at the foot of the frame. LINFOLABEL: the 100-character text stating the contour range, the
+// interval and PT(3,3).
+std::string info_label_text(float cmin, float cmax, float finc, float pt33);
+// Draw it centred at the bottom of the frame (user coordinates equal to
+// fractional ones).
+void draw_info_label(float cmin, float cmax, float finc, float pt33);
 
 }  // namespace kestrel

@@ -1,7 +1,7 @@
 #include "driver/line_tiles.h"
 
 #include "driver/band_fill.h"
-#include "driver/sequence_lines.h"
+#include "driver/plot_kinds.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {

@@ -7,7 +7,7 @@
 #include "driver/field.h"
 #include "driver/frame.h"
 #include "driver/plot.h"
-#include "driver/plot_kind.h"
+#include "driver/plot_kinds.h"
 #include "driver/plot_notes.h"
 #include "driver/run.h"
 #include "driver/runwide_settings.h"

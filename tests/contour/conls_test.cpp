@@ -11,7 +11,7 @@
 #include "deck/cards.h"
 #include "contour/conls.h"
 #include "contour/contyr.h"
-#include "driver/contdf.h"
+#include "driver/level_settings.h"
 #include "support/recording.h"
 #include "io/run_end.h"
 #include "io/units.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "deck/cards.h"
-#include "driver/contdf.h"
+#include "driver/level_settings.h"
 #include "support/recording.h"
 
 namespace kestrel {

@@ -7,7 +7,6 @@
 #include "driver/drawing_support.h"
 #include "driver/frame.h"
 #include "driver/field.h"
-#include "driver/info_label.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "support/recording.h"

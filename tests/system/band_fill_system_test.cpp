@@ -18,7 +18,7 @@
 #include "deck/cards.h"
 #include "driver/active_run.h"
 #include "driver/band_fill.h"
-#include "driver/contdf.h"
+#include "driver/level_settings.h"
 #include "driver/run.h"
 #include "graphics/ncarg.h"
 #include "shading/dfclrs.h"

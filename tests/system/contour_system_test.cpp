@@ -17,7 +17,7 @@
 #include "deck/cards.h"
 #include "contour/conls.h"
 #include "contour/contyr.h"
-#include "driver/contdf.h"
+#include "driver/level_settings.h"
 #include "graphics/ncarg.h"
 #include "io/units.h"
 #include "run/run_end.h"
