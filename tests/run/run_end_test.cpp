@@ -94,6 +94,23 @@ class Xit : public ::testing::Test {
     err = ::testing::internal::GetCapturedStderr();
     return status;
   }
+  // A routine below stops the run with `end`; the run's end then ends it.
+  // The exit status, and its standard error in err.
+  int stop(End end, const std::string& notice, std::string& err) {
+    ::testing::internal::CaptureStderr();
+    int status = -1;
+    try {
+      stop_run(end, notice);
+    } catch (const RunStop& s) {
+      try {
+        end_stopped_run(s);
+      } catch (const RunEnd& e) {
+        status = e.exit_status;
+      }
+    }
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
   TempDir dir;
 };
 
@@ -127,19 +144,8 @@ TEST_F(Xit, BoundaryStatuses) {
 // writes the termination line of that name, as xit would have.
 TEST_F(Xit, AStopIsEndedAsXitEndsIt) {
   units::write_line(6, "the routine's own line");
-  ::testing::internal::CaptureStderr();
-  int status = -1;
-  try {
-    stop_run(End::RecordTooLarge);
-  } catch (const RunStop& stop) {
-    try {
-      end_stopped_run(stop);
-    } catch (const RunEnd& e) {
-      status = e.exit_status;
-    }
-  }
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 134);
+  std::string err;
+  EXPECT_EQ(stop(End::RecordTooLarge, "", err), 134);
   EXPECT_EQ(slurp("listing"),
             "the routine's own line\n" + termination_line("RECGET", -1) + "\n");
   EXPECT_NE(err.find("run aborted by RECGET with status -1"), std::string::npos) << err;
@@ -147,19 +153,8 @@ TEST_F(Xit, AStopIsEndedAsXitEndsIt) {
 
 // An unpacking error has no termination line: its notice, then the hints.
 TEST_F(Xit, AnUnpackStopAbortsWithItsNotice) {
-  ::testing::internal::CaptureStderr();
-  int status = -1;
-  try {
-    stop_run(End::UnpackError, "RECUP2: a bit field out of range");
-  } catch (const RunStop& stop) {
-    try {
-      end_stopped_run(stop);
-    } catch (const RunEnd& e) {
-      status = e.exit_status;
-    }
-  }
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 134);
+  std::string err;
+  EXPECT_EQ(stop(End::UnpackError, "RECUP2: a bit field out of range", err), 134);
   EXPECT_EQ(err.rfind("RECUP2: a bit field out of range\nhint: ", 0), 0u) << err;
   EXPECT_EQ(slurp("listing"), "");
 }
