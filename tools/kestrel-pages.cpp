@@ -144,23 +144,34 @@ bool same_file(const struct stat& a, const std::string& path) {
   return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The file `st` describes is one of `inputs`.
+bool read_by(const struct stat& st, const std::vector<std::string>& inputs) {
+  return std::any_of(inputs.begin(), inputs.end(),
+                     [&](const std::string& in) { return same_file(st, in); });
+}
+
 // An output that is also an input ("merge acc acc new") is locked from
 // before its pages are read until the new file has its name: another such
 // merge reads it only after that, and loses none of its pages. The lock is
 // the one the program takes on its accumulated file, on the file itself;
 // since the file is replaced, the lock counts only once it is held on the
-// file the name still leads to.
+// file the name still leads to. Whether the output is an input is decided
+// under the lock: decided before it, a merge that renames a new file over
+// the output meanwhile would make it look like no input, and the merge
+// would go on unlocked and lose that merge's pages.
 class OutputLock {
  public:
   OutputLock(const std::string& file, const std::vector<std::string>& inputs) {
-    struct stat st {};
-    if (file.empty() || ::stat(file.c_str(), &st) != 0) return;
-    if (std::none_of(inputs.begin(), inputs.end(),
-                     [&](const std::string& in) { return same_file(st, in); }))
-      return;
+    if (file.empty()) return;
     for (;;) {
       fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-      if (fd_ < 0) fail(file, std::string("cannot be locked: ") + std::strerror(errno));
+      if (fd_ < 0) {
+        const int error = errno;
+        // No file yet, or one this merge does not read: nothing to hold.
+        struct stat st {};
+        if (error == ENOENT || ::stat(file.c_str(), &st) != 0 || !read_by(st, inputs)) return;
+        fail(file, std::string("cannot be locked: ") + std::strerror(error));
+      }
       switch (lock_within(fd_, kLockWait)) {
         case LockOutcome::Busy:
           fail(file, "is being written by another merge (waited " +
@@ -169,7 +180,13 @@ class OutputLock {
         case LockOutcome::Taken: break;
       }
       struct stat held {};
-      if (::fstat(fd_, &held) == 0 && same_file(held, file)) return;
+      if (::fstat(fd_, &held) == 0 && same_file(held, file)) {
+        if (!read_by(held, inputs)) {
+          ::close(fd_);  // not read by this merge: nothing to hold
+          fd_ = -1;
+        }
+        return;
+      }
       ::close(fd_);  // replaced while we waited: lock the new one
     }
   }
