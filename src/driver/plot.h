@@ -3,9 +3,9 @@
 //   read_card1 -> read_card2 -> read_card3 -> prepare_field -> setup_axes
 //   -> take_pt33 -> draw_plot_kind -> finish_frame
 //
-// each declared in the header of its own file: deck/plot_cards.h, field.h,
-// axes.h, field_label.h, plot_kind.h, frame.h. The cards are read by
-// src/deck/ (deck/cards.h); here is the section they all share.
+// declared in deck/plot_cards.h, driver/field.h (prepare_field, take_pt33),
+// driver/axes.h, driver/plot_kinds.h and driver/frame.h. What the cards say
+// is in deck/cards.h; here is the section they all share.
 #pragma once
 
 #include "deck/cards.h"
