@@ -17,6 +17,9 @@ void draw_lines_and_labels(WorkArrays& w, const Section& s) {
 }
 
 void draw_lines_by_tiles(WorkArrays& w, const Section& s) {
+  // Nothing here changes the transformation, and CONPACK converts every
+  // point of every line to place the labels.
+  const ncarg::FastConversions fast;
   // The labels are placed over the whole section, by the same rules as
   // ever, and drawn first: the lines are masked by their boxes, so nothing
   // drawn later crosses them. Drawing them after the tiles would take

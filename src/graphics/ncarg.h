@@ -54,6 +54,21 @@ Extent drawn_extent();
 // Starts the extent anew; frame() does so after the frame advance.
 void start_extent();
 
+// While one lives, the library's conversions from user to fractional
+// coordinates (CUFX, CUFY) are worked out from the normalization
+// transformation remembered at the first of them, and forgotten whenever
+// GKS's transformation changes (GSWN, GSVP, GSELNT); the values are the
+// library's own, to the bit. CONPACK converts every point of every line as
+// it places the labels, and asking GKS for the transformation each time
+// was a third of the time of a large line plot.
+class FastConversions {
+ public:
+  FastConversions();
+  ~FastConversions();
+  FastConversions(const FastConversions&) = delete;
+  FastConversions& operator=(const FastConversions&) = delete;
+};
+
 // NG parameters
 void ngsetc(std::string_view name, std::string_view value);
 void ngseti(std::string_view name, int value);

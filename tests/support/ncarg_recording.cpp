@@ -186,6 +186,10 @@ void frame() {
 }
 // Observations of the drawing, not calls of the library: not logged.
 Extent drawn_extent() { return state().drawn; }
+// The conversions are the library's; the stand-in has none to speed up.
+FastConversions::FastConversions() = default;
+FastConversions::~FastConversions() = default;
+
 void start_extent() { state().drawn = Extent{}; }
 void clsgks() { record("CLSGKS"); }
 void pwritx(float x, float y, std::string_view text, int isize, int iori,
