@@ -18,16 +18,11 @@ namespace kestrel {
 namespace {
 
 using testing_support::find_call;
+using testing_support::calls_of;
 using testing_support::in_order;
 namespace rec = ncarg::recording;
 
 // The calls that begin with `prefix`, in order.
-std::vector<std::string> calls_of(std::string_view prefix) {
-  std::vector<std::string> out;
-  for (const auto& c : rec::calls())
-    if (std::string_view(c).starts_with(prefix)) out.push_back(c);
-  return out;
-}
 
 std::string setr(const char* name, float v) {
   return "CPSETR(\"" + std::string(name) + "\"," + rec::real_text(v) + ")";

@@ -32,6 +32,14 @@ inline bool has_call(const std::vector<std::string>& calls,
   return find_call(calls, prefix) >= 0;
 }
 
+// The calls recorded since the last reset that begin with `prefix`.
+inline std::vector<std::string> calls_of(std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const auto& c : ncarg::recording::calls())
+    if (std::string_view(c).starts_with(prefix)) out.push_back(c);
+  return out;
+}
+
 // Each prefix found after the one before it.
 inline ::testing::AssertionResult in_order(
     const std::vector<std::string>& calls,

@@ -17,15 +17,10 @@
 namespace kestrel {
 namespace {
 
+using testing_support::calls_of;
 using testing_support::in_order;
 namespace rec = ncarg::recording;
 
-std::vector<std::string> calls_of(std::string_view prefix) {
-  std::vector<std::string> out;
-  for (const auto& c : rec::calls())
-    if (std::string_view(c).starts_with(prefix)) out.push_back(c);
-  return out;
-}
 
 class LineTiles : public ::testing::Test {
  protected:
