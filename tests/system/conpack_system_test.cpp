@@ -1,10 +1,13 @@
-// CONPACK's line tracer as this program answers it, against the library's
-// own CPTRCL on the real library: every polyline handed back, its points to
-// the bit, whether the lines are open or closed, the list the library keeps
-// in the integer workspace and the errors of a workspace too small, on
-// fields of closed and open lines, special values, a sub-array, a small
-// line buffer and values exactly at the levels. A set-up the program never
-// uses (smoothing) goes to the library.
+// The CONPACK routines this program answers itself, against the library's
+// own on the real library, on fields of closed and open lines, special
+// values, a sub-array, a small line buffer and values exactly at the levels:
+// - the line tracer CPTRCL: every polyline handed back, its points to the
+//   bit, whether the lines are open or closed, the list the library keeps
+//   in the integer workspace and the errors of a workspace too small; a
+//   set-up the program never uses (smoothing) goes to the library;
+// - the label placement's gradients CPCPAG: the gradient array, its mean
+//   and spread to the bit, for linear, mirrored and logarithmic SETs, with
+//   the remembered conversions and without.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -23,8 +26,12 @@ void cptrcl_(float* zdat, float* rwrk, int* iwrk, float* clvl, int* ijmp, int* i
              int* nrwk);
 void __real_cptrcl_(float* zdat, float* rwrk, int* iwrk, float* clvl, int* ijmp, int* irw1,
                     int* irw2, int* nrwk);
-// CONPACK's common block of numbers; word 3168 is IOCF, 1 while the lines
-// handed back are closed.
+void cpcpag_(float* zdat, float* rwrk);
+void __real_cpcpag_(float* zdat, float* rwrk);
+void cpgrws_(float* rwrk, int* iows, int* lows, int* ierr);
+// CONPACK's common block of numbers: word 3168 is IOCF, 1 while the lines
+// handed back are closed; 1569 and 1570 the mean gradient and its spread;
+// 3136 and 3137 the gradient array's size (IGRM, IGRN); 3178 its base, IR02.
 extern int cpcom1_[];
 }
 
@@ -130,21 +137,100 @@ int compare_every_case() {
   return 0;
 }
 
-TEST(LineTracing, HandsBackTheLibrarysLinesToTheBit) {
+using Gradients = void (*)(float*, float*);
+
+// The gradient array, the mean and the spread one CPCPAG leaves, as bits.
+std::vector<std::uint32_t> gradients(Gradients routine, std::vector<float> z,
+                                     std::vector<float> rwrk) {
+  routine(z.data(), rwrk.data());
+  std::vector<std::uint32_t> out;
+  const int base = cpcom1_[3178], boxes = cpcom1_[3136] * cpcom1_[3137];
+  for (int k = 0; k < boxes; ++k)
+    out.push_back(std::bit_cast<std::uint32_t>(rwrk[static_cast<std::size_t>(base + k)]));
+  out.push_back(static_cast<std::uint32_t>(cpcom1_[1569]));
+  out.push_back(static_cast<std::uint32_t>(cpcom1_[1570]));
+  out.push_back(static_cast<std::uint32_t>(ncarg::nerro()));
+  return out;
+}
+
+struct SetCase {
+  float ul, ur, ub, ut;
+  int lltype;
+};
+
+// Linear, mirrored in X and in Y, and logarithmic in both.
+constexpr SetCase kSets[] = {
+    {1.f, 100.f, 1.f, 100.f, 1},
+    {100.f, 1.f, 1.f, 100.f, 1},
+    {1.f, 100.f, 100.f, 1.f, 1},
+    {1.f, 100.f, 1.f, 100.f, 4},
+};
+
+// 0 when the two agree on every case, SET and scope; otherwise 200 + the
+// case's index.
+int compare_gradients() {
+  for (const SetCase& set : kSets) {
+    ncarg::set(0.1f, 0.9f, 0.1f, 0.9f, set.ul, set.ur, set.ub, set.ut, set.lltype);
+    for (std::size_t k = 0; k < std::size(kCases); ++k) {
+      const TraceCase& c = kCases[k];
+      std::vector<float> z = field(c);
+      std::vector<float> rwrk(20000);
+      std::vector<int> iwrk(5000);
+      ncarg::cpsetr("SPV - SPECIAL VALUE", c.special ? kSpecial : 0.f);
+      ncarg::cpsetr("XC1 - X COORDINATE AT INDEX 1", 1.f);
+      ncarg::cpsetr("XCM - X COORDINATE AT INDEX M", 100.f);
+      ncarg::cpsetr("YC1 - Y COORDINATE AT INDEX 1", 1.f);
+      ncarg::cpsetr("YCN - Y COORDINATE AT INDEX N", 100.f);
+      ncarg::cpseti("SET - DO-SET-CALL FLAG", 0);
+      ncarg::cprect(z.data(), c.kzdt, c.m, c.n, rwrk.data(), static_cast<int>(rwrk.size()),
+                    iwrk.data(), static_cast<int>(iwrk.size()));
+      // The array's size, set as the label placement sets it before the call.
+      cpcom1_[3136] = 32;
+      cpcom1_[3137] = 30;
+      int block = 2, length = 32 * 30, error = 0;
+      cpgrws_(rwrk.data(), &block, &length, &error);
+      if (error != 0) return 300;
+      for (bool remembered : {false, true}) {
+        const auto library = gradients(&__real_cpcpag_, z, rwrk);
+        const auto ours = remembered ? [&] {
+          const ncarg::FastConversions fast;
+          return gradients(&cpcpag_, z, rwrk);
+        }() : gradients(&cpcpag_, z, rwrk);
+        if (library != ours) {
+          std::fprintf(stderr, "gradients of %s differ (SET %d)\n", c.name, set.lltype);
+          return 200 + static_cast<int>(k);
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// Runs `check` in a child with GKS open on a metafile; its status.
+int in_library(int (*check)()) {
   testing::TempDir dir;
-  const int status = testing::exit_status_in_child([] {
+  static int (*current)() = nullptr;
+  current = check;
+  return testing::exit_status_in_child([] {
     if (std::freopen("messages", "w", stdout) == nullptr) ::_exit(3);
     ncarg::gopks(6, 0);
     ncarg::ngsetc("ME", "gmeta");
     ncarg::gopwk(1, 2, 1);
     ncarg::gacwk(1);
     ncarg::set(0.1f, 0.9f, 0.1f, 0.9f, 1.f, 100.f, 1.f, 100.f, 1);
-    const int result = compare_every_case();
+    const int result = current();
     ncarg::clsgks();
     std::fflush(stdout);
     ::_exit(result);
   });
-  EXPECT_EQ(status, 0);
+}
+
+TEST(LineTracing, HandsBackTheLibrarysLinesToTheBit) {
+  EXPECT_EQ(in_library(&compare_every_case), 0);
+}
+
+TEST(LabelGradients, AreTheLibrarysToTheBit) {
+  EXPECT_EQ(in_library(&compare_gradients), 0);
 }
 
 }  // namespace

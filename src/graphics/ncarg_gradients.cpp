@@ -1,0 +1,237 @@
+// CONPACK's gradients for placing line labels, CPCPAG, answered here for
+// grids without mapping ("MAP" 0). The program is linked with the linker's
+// --wrap for it, so the library's label placement comes here first; with
+// mapping, or an error outstanding, the library's own routine answers.
+//
+// Why: the library converts the three corners of each of the grid's four
+// triangles per cell with CUFX and CUFY, twelve conversions a point, each
+// checked with ICFELL; on a large section of few lines that was half the
+// run. A corner's fractional X depends on its column alone and its Y on its
+// row, so each is converted once here, by the same conversion. Everything
+// else is the library's steps and single-precision arithmetic in their
+// order, so the gradient array, its mean and spread are the library's to
+// the bit (a system test holds the two side by side).
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+extern "C" {
+void __real_cpcpag_(float* zdat, float* rwrk);
+void __wrap_cpcpag_(float* zdat, float* rwrk);
+float cufx_(float* rx);
+float cufy_(float* ry);
+int icfell_(const char* messg, int* nerrf, std::size_t messg_length);
+int nerro_(int* nerr);
+
+union CpWord {
+  int i;
+  float r;
+};
+extern CpWord cpcom1_[3558];
+}
+
+namespace {
+
+// Word indices in CONPACK's common block of numbers (see ncarg_tracing.cpp).
+enum Word : int {
+  kGrav = 1569,  // the mean gradient
+  kGrsd = 1570,  // and its spread
+  kIgrm = 3136,  // the gradient array's size
+  kIgrn = 3137,
+  kImpf = 3147,  // "MAP"
+  kIrws = 3177,  // IR01; IR02, the gradient array's base, follows
+  kIzd1 = 3184,
+  kIzdm = 3185,
+  kIzdn = 3186,
+  kSval = 3505,  // "SPV"
+  kXat1 = 3541,
+  kXatm = 3542,
+  kXvpl = 3544,  // the viewport, as CPRECT found it
+  kXvpr = 3545,
+  kYat1 = 3548,
+  kYatn = 3549,
+  kYvpb = 3551,
+  kYvpt = 3552,
+};
+
+int word_i(Word w) { return cpcom1_[w].i; }
+float word_r(Word w) { return cpcom1_[w].r; }
+
+struct Corner {
+  float x, y, z;
+};
+
+// One triangle's steepest gradient, raised into each box of the gradient
+// array whose centre it covers: UPDATE-THE-GRADIENT-ARRAY for visible
+// corners.
+class GradientArray {
+ public:
+  GradientArray(float* boxes, int igrm, int igrn)
+      : boxes_(boxes), igrm_(igrm), igrn_(igrn), xvpl_(word_r(kXvpl)), xvpr_(word_r(kXvpr)),
+        yvpb_(word_r(kYvpb)), yvpt_(word_r(kYvpt)) {}
+
+  void update(const Corner& g1, const Corner& g2, const Corner& g3) const {
+    const float xd12 = g2.x - g1.x, yd12 = g2.y - g1.y;
+    const float xd23 = g3.x - g2.x, yd23 = g3.y - g2.y;
+    const float xd31 = g1.x - g3.x, yd31 = g1.y - g3.y;
+    if (!((xd12 != 0.f || yd12 != 0.f) && (xd23 != 0.f || yd23 != 0.f) &&
+          (xd31 != 0.f || yd31 != 0.f)))
+      return;
+    // A, B, C: the corners in increasing value, as the library orders them.
+    const Corner *a, *b, *c;
+    if (g1.z < g2.z) {
+      if (g2.z < g3.z) {
+        a = &g1, b = &g2, c = &g3;
+      } else if (g1.z < g3.z) {
+        a = &g1, b = &g3, c = &g2;
+      } else {
+        a = &g3, b = &g1, c = &g2;
+      }
+    } else if (g1.z < g3.z) {
+      a = &g2, b = &g1, c = &g3;
+    } else if (g2.z < g3.z) {
+      a = &g2, b = &g3, c = &g1;
+    } else {
+      a = &g3, b = &g2, c = &g1;
+    }
+    const float dnom = (c->x - b->x) * a->y + (a->x - c->x) * b->y + (b->x - a->x) * c->y;
+    if (dnom == 0.f) return;
+    float grmx = 0.f;
+    if (c->z - a->z != 0.f) {
+      const float cofa =
+          ((b->y - c->y) * a->z + (c->y - a->y) * b->z + (a->y - b->y) * c->z) / dnom;
+      const float cofb =
+          ((c->x - b->x) * a->z + (a->x - c->x) * b->z + (b->x - a->x) * c->z) / dnom;
+      const float xdmx = b->y - a->y + (a->y - c->y) * (b->z - a->z) / (c->z - a->z);
+      const float ydmx = a->x - b->x + (c->x - a->x) * (b->z - a->z) / (c->z - a->z);
+      grmx = std::abs(cofa * xdmx + cofb * ydmx) / std::sqrt(xdmx * xdmx + ydmx * ydmx);
+    }
+    const float fm = static_cast<float>(igrm_), fn = static_cast<float>(igrn_);
+    const int kmin = std::max(1, static_cast<int>((std::min(std::min(g1.x, g2.x), g3.x) - xvpl_) /
+                                                  (xvpr_ - xvpl_) * fm));
+    const int kmax =
+        std::min(igrm_, 1 + static_cast<int>((std::max(std::max(g1.x, g2.x), g3.x) - xvpl_) /
+                                             (xvpr_ - xvpl_) * fm));
+    const int lmin = std::max(1, static_cast<int>((std::min(std::min(g1.y, g2.y), g3.y) - yvpb_) /
+                                                  (yvpt_ - yvpb_) * fn));
+    const int lmax =
+        std::min(igrn_, 1 + static_cast<int>((std::max(std::max(g1.y, g2.y), g3.y) - yvpb_) /
+                                             (yvpt_ - yvpb_) * fn));
+    const float dn12 = std::sqrt(xd12 * xd12 + yd12 * yd12);
+    const float dn23 = std::sqrt(xd23 * xd23 + yd23 * yd23);
+    const float dn31 = std::sqrt(xd31 * xd31 + yd31 * yd31);
+    for (int k = kmin; k <= kmax; ++k) {
+      const float xcbx = xvpl_ + (static_cast<float>(k) - .5f) / fm * (xvpr_ - xvpl_);
+      for (int l = lmin; l <= lmax; ++l) {
+        const float ycbx = yvpb_ + (static_cast<float>(l) - .5f) / fn * (yvpt_ - yvpb_);
+        const float ts12 = (yd12 * xcbx - xd12 * ycbx - yd12 * g1.x + xd12 * g1.y) / dn12;
+        const float ts23 = (yd23 * xcbx - xd23 * ycbx - yd23 * g2.x + xd23 * g2.y) / dn23;
+        const float ts31 = (yd31 * xcbx - xd31 * ycbx - yd31 * g3.x + xd31 * g3.y) / dn31;
+        if ((ts12 < .0001f && ts23 < .0001f && ts31 < .0001f) ||
+            (ts12 > -.0001f && ts23 > -.0001f && ts31 > -.0001f)) {
+          float& box = boxes_[(l - 1) * igrm_ + k - 1];
+          if (grmx > box) box = grmx;
+        }
+      }
+    }
+  }
+
+ private:
+  float* boxes_;
+  int igrm_, igrn_;
+  float xvpl_, xvpr_, yvpb_, yvpt_;
+};
+
+// The mean of the gradients found and their spread about it, summed in the
+// library's order.
+void mean_and_spread(const float* boxes, int count) {
+  int ngrv = 0;
+  float grav = 0.f, grsd = 0.f;
+  for (int i = 0; i < count; ++i) {
+    if (boxes[i] >= 0.f) {
+      ++ngrv;
+      grav = grav + boxes[i];
+    }
+  }
+  if (ngrv != 0) {
+    grav = grav / static_cast<float>(ngrv);
+    if (grav != 0.f) {
+      for (int i = 0; i < count; ++i) {
+        if (boxes[i] >= 0.f) {
+          const float d = (boxes[i] - grav) / grav;
+          grsd = grsd + d * d;
+        }
+      }
+      grsd = grav * std::sqrt(grsd / static_cast<float>(ngrv));
+    }
+  }
+  cpcom1_[kGrav].r = grav;
+  cpcom1_[kGrsd].r = grsd;
+}
+
+bool error_outstanding() {
+  int dummy = 0;
+  return nerro_(&dummy) != 0;
+}
+
+}  // namespace
+
+void __wrap_cpcpag_(float* zdat, float* rwrk) {
+  if (word_i(kImpf) != 0 || error_outstanding()) {
+    __real_cpcpag_(zdat, rwrk);
+    return;
+  }
+  const int izd1 = word_i(kIzd1), izdm = word_i(kIzdm), izdn = word_i(kIzdn);
+  const float xat1 = word_r(kXat1), yat1 = word_r(kYat1);
+  const float rzdm = (word_r(kXatm) - xat1) / static_cast<float>(izdm - 1);
+  const float rzdn = (word_r(kYatn) - yat1) / static_cast<float>(izdn - 1);
+  const int igrm = word_i(kIgrm), igrn = word_i(kIgrn);
+  float* boxes = rwrk + cpcom1_[kIrws + 1].i;
+  std::fill(boxes, boxes + static_cast<std::ptrdiff_t>(igrm) * igrn, -1.f);
+
+  // The fractional coordinates of every column and row, converted once.
+  std::vector<float> xg(static_cast<std::size_t>(izdm) + 1), yg(static_cast<std::size_t>(izdn) + 1);
+  for (int i = 1; i <= izdm; ++i) {
+    float u = xat1 + rzdm * (static_cast<float>(i) - 1.f);
+    xg[static_cast<std::size_t>(i)] = cufx_(&u);
+  }
+  for (int j = 1; j <= izdn; ++j) {
+    float u = yat1 + rzdn * (static_cast<float>(j) - 1.f);
+    yg[static_cast<std::size_t>(j)] = cufy_(&u);
+  }
+  if (error_outstanding()) {
+    // Where the library's first conversion fails, it stops the same way.
+    static const char kName[] = "CPCPAG";
+    int n = 2;
+    icfell_(kName, &n, sizeof kName - 1);
+    return;
+  }
+
+  const float sval = word_r(kSval);
+  auto corner = [&](int i, int j, Corner& c) {
+    c.z = zdat[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * izd1];
+    if (sval != 0.f && c.z == sval) return false;
+    c.x = xg[static_cast<std::size_t>(i)];
+    c.y = yg[static_cast<std::size_t>(j)];
+    return true;
+  };
+  const GradientArray array(boxes, igrm, igrn);
+  auto triangle = [&](int i1, int j1, int i2, int j2, int i3, int j3) {
+    Corner g1, g2, g3;
+    const bool v1 = corner(i1, j1, g1), v2 = corner(i2, j2, g2), v3 = corner(i3, j3, g3);
+    if (v1 && v2 && v3) array.update(g1, g2, g3);
+  };
+  // The right triangles with their hypotenuses in each quadrant, in the
+  // library's order.
+  for (int i = 1; i <= izdm - 1; ++i)
+    for (int j = 1; j <= izdn - 1; ++j) triangle(i, j, i + 1, j, i, j + 1);
+  for (int i = 2; i <= izdm; ++i)
+    for (int j = 1; j <= izdn - 1; ++j) triangle(i, j, i, j + 1, i - 1, j);
+  for (int i = 2; i <= izdm; ++i)
+    for (int j = 2; j <= izdn; ++j) triangle(i, j, i - 1, j, i, j - 1);
+  for (int i = 1; i <= izdm - 1; ++i)
+    for (int j = 2; j <= izdn; ++j) triangle(i, j, i, j - 1, i + 1, j);
+
+  mean_and_spread(boxes, igrm * igrn);
+}
