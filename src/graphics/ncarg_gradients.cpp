@@ -78,6 +78,7 @@ class GradientArray {
     if (!((xd12 != 0.f || yd12 != 0.f) && (xd23 != 0.f || yd23 != 0.f) &&
           (xd31 != 0.f || yd31 != 0.f)))
       return;
+    if (!near_a_centre(g1, g2, g3)) return;
     // A, B, C: the corners in increasing value, as the library orders them.
     const Corner *a, *b, *c;
     if (g1.z < g2.z) {
@@ -138,9 +139,54 @@ class GradientArray {
   }
 
  private:
+  // Whether a box's centre may pass the library's test of being inside the
+  // triangle within .0001 of each edge; false only where it cannot, so the
+  // many triangles of a large grid that hold no centre are passed by without
+  // the work that finds nothing. The triangles are right ones, their legs
+  // along the axes (the corners' X depend on the column alone, Y on the
+  // row); for legs a (along X) and b (along Y), every point passing the
+  // test lies within .0001 (2 + 2a/b) of the triangle's box along X and
+  // .0001 (2 + 2b/a) along Y, on whichever side the test counts inside.
+  // Those margins are widened by a hundredth and 1e-6 for the rounding of
+  // the library's single precision.
+  bool near_a_centre(const Corner& g1, const Corner& g2, const Corner& g3) const {
+    const float minx = std::min(std::min(g1.x, g2.x), g3.x);
+    const float maxx = std::max(std::max(g1.x, g2.x), g3.x);
+    const float miny = std::min(std::min(g1.y, g2.y), g3.y);
+    const float maxy = std::max(std::max(g1.y, g2.y), g3.y);
+    const double a = static_cast<double>(maxx) - minx, b = static_cast<double>(maxy) - miny;
+    if (a <= 0.0 || b <= 0.0) return true;  // the library finds it flat
+    constexpr double kEps = 1e-4;
+    const double mx = 1.01 * kEps * (2.0 + 2.0 * a / b) + 1e-6;
+    const double my = 1.01 * kEps * (2.0 + 2.0 * b / a) + 1e-6;
+    return centre_within(xc_, minx - mx, maxx + mx) && centre_within(yc_, miny - my, maxy + my);
+  }
+
+  // Whether one of the sorted centres lies in [lo, hi]: the first not
+  // below lo is found from where the even spacing puts it.
+  static bool centre_within(const std::vector<double>& c, double lo, double hi) {
+    const int n = static_cast<int>(c.size());
+    const double step = n > 1 ? (c[static_cast<std::size_t>(n - 1)] - c[0]) / (n - 1) : 1.0;
+    int k = step > 0.0 ? static_cast<int>(std::clamp((lo - c[0]) / step, -1.0, n + 1.0)) : 0;
+    k = std::clamp(k, 0, n);
+    while (k > 0 && c[static_cast<std::size_t>(k - 1)] >= lo) --k;
+    while (k < n && c[static_cast<std::size_t>(k)] < lo) ++k;
+    return k < n && c[static_cast<std::size_t>(k)] <= hi;
+  }
+
+  static std::vector<double> centres(float lo, float hi, int count) {
+    std::vector<double> c(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k)
+      c[static_cast<std::size_t>(k - 1)] =
+          lo + (static_cast<float>(k) - .5f) / static_cast<float>(count) * (hi - lo);
+    return c;
+  }
+
   float* boxes_;
   int igrm_, igrn_;
   float xvpl_, xvpr_, yvpb_, yvpt_;
+  std::vector<double> xc_ = centres(xvpl_, xvpr_, igrm_);
+  std::vector<double> yc_ = centres(yvpb_, yvpt_, igrn_);
 };
 
 // The mean of the gradients found and their spread about it, summed in the

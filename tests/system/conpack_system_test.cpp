@@ -61,6 +61,8 @@ constexpr TraceCase kCases[] = {
     {"small buffer", 40, 40, 40, 3.f, 0.f, false, false, 5, 5000, 0.f},
     {"values at levels", 25, 25, 25, 2.f, 0.5f, true, false, 100, 5000, 0.f},
     {"two by two", 2, 2, 2, 0.3f, 0.f, false, false, 100, 5000, 0.f},
+    {"wide cells", 400, 7, 400, 3.f, 0.3f, false, false, 100, 5000, 0.f},
+    {"tall cells", 5, 300, 5, 3.f, 0.3f, false, false, 100, 5000, 0.f},
     {"list overflows", 80, 60, 80, 12.f, 0.f, false, false, 100, 160, 0.f},
     {"smoothed", 30, 30, 30, 2.f, 0.f, false, false, 100, 5000, 2.5f},
 };
