@@ -166,7 +166,7 @@ void band_edges_into_map(WorkArrays& w, WorkArray<int>& map, float* z) {
       map,
       [&] {
         ncarg::cpclam(z, w.RWRK.data(), w.IWRK.data(), map.data());
-        if (ncarg::nerro() == 0) ncarg::arpram(map.data());
+        if (ncarg::nerro() == 0) ncarg::arpram_contour_bands(map.data());
       },
       kScanRoom);
   w.size_scan_arrays(map);

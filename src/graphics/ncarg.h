@@ -125,6 +125,12 @@ void arscam(int* iam, float* xcs, float* ycs, int mcs, int* iai, int* iag,
 // ARPRAM(IAM, 0, 0, 0): the preprocessing ARSCAM and ARDRLN otherwise do
 // themselves on first use.
 void arpram(int* iam);
+// ARPRAM(IAM, 1, 0, 0), for a map of contour bands from CPCLAM: edges are
+// searched for crossings only where one side's identifier is zero or
+// negative (the grid's edge, special values). The library's search of every
+// pair finds nothing more, since lines of different levels never cross,
+// and was the most of a many-wave shaded run.
+void arpram_contour_bands(int* iam);
 // ARMVAM(IAM, IAN, LAN): the area map moved into a larger (or smaller) array.
 void armvam(int* iam, int* ian, int lan);
 

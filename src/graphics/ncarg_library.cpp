@@ -210,6 +210,10 @@ void arpram(int* iam) {
   int zero = 0;
   arpram_(iam, &zero, &zero, &zero);
 }
+void arpram_contour_bands(int* iam) {
+  int one = 1, zero = 0;
+  arpram_(iam, &one, &zero, &zero);
+}
 
 void armvam(int* iam, int* ian, int lan) { armvam_(iam, ian, &lan); }
 

@@ -122,7 +122,7 @@ class BandFill : public ::testing::Test {
 TEST_F(BandFill, SmallSectionFromOneMap) {
   fill(256, 256);
   const auto& calls = rec::calls();
-  EXPECT_TRUE(in_order(calls, {"ARINAM(", "CPRECT(256,256,256,", "ENTSR(1)", "CPCLAM", "ARPRAM",
+  EXPECT_TRUE(in_order(calls, {"ARINAM(", "CPRECT(256,256,256,", "ENTSR(1)", "CPCLAM", "ARPRAM(1,0,0)",
                                "RETSR(2)", "GSLWSC(1)", "ARSCAM("}));
   EXPECT_EQ(calls_of("CPCLAM").size(), 1u);
   EXPECT_EQ(calls_of("CPSETR").size(), 0u);  // the coordinates untouched
@@ -156,7 +156,7 @@ TEST_F(BandFill, LargeSectionTileByTile) {
             "CPRECT(301," + std::to_string(x.last - x.first + 1) + "," +
                 std::to_string(y.last - y.first + 1) + ",",
             std::string("ARINAM(") + std::to_string(run.work.tile_area.size()) + ")",
-            std::string("ENTSR(1)"), std::string("CPCLAM"), std::string("ARPRAM"),
+            std::string("ENTSR(1)"), std::string("CPCLAM"), std::string("ARPRAM(1,0,0)"),
             std::string("RETSR(2)"), std::string("ARSCAM(")})
         order.push_back(c);
       // Columns 1-61 and 60-121 lie below 100, 120-181 in 100-200, the

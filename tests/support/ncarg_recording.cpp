@@ -322,6 +322,7 @@ void arinam(int* iam, int lam) {
   }
 }
 void arpram(int*) { record("ARPRAM"); }
+void arpram_contour_bands(int*) { record("ARPRAM(1,0,0)"); }
 void armvam(int* iam, int* ian, int lan) {
   record("ARMVAM", lan);
   if (iam != nullptr && ian != nullptr && lan > 27) {
