@@ -1,10 +1,18 @@
 #include "driver/line_tiles.h"
 
+#include "driver/area_map_retry.h"
 #include "driver/band_fill.h"
 #include "driver/plot_kinds.h"
 #include "graphics/ncarg.h"
 
 namespace kestrel {
+namespace {
+
+// A tile's map of label boxes: room for a few hundred boxes, grown when
+// a tile holds more.
+constexpr int kTileLabelMapWords = 100000;
+
+}  // namespace
 
 void draw_lines_and_labels(WorkArrays& w, const Section& s) {
   if (static_cast<long long>(s.nt) * s.lx > kOneMapPoints) {
@@ -23,11 +31,18 @@ void draw_lines_by_tiles(WorkArrays& w, const Section& s) {
   // The labels are placed over the whole section, by the same rules as
   // ever, and drawn first: the lines are masked by their boxes, so nothing
   // drawn later crosses them. Drawing them after the tiles would take
-  // a second placement, since CPRECT forgets the labels placed.
-  mask_of_label_boxes(w, s);
+  // a second placement, since CPRECT forgets the labels placed; their boxes
+  // are kept for the tiles' maps.
   ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
+  std::vector<ncarg::LabelBox> boxes = ncarg::label_boxes(w.RWRK.data());
+  if (w.tile_area.size() < kTileLabelMapWords) w.tile_area.resize(kTileLabelMapWords);
   for_each_tile(w, s, 0, [&](const Span&, const Span&, float* first) {
-    ncarg::cpcldm_cpdrpl(first, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
+    ncarg::arinam(w.tile_area.data(), w.tile_area.size());
+    until_the_map_holds(w.tile_area, [&] {
+      ncarg::label_boxes_near_field(w.tile_area.data(), boxes);
+      if (ncarg::nerro() == 0) ncarg::arpram(w.tile_area.data());
+    });
+    ncarg::cpcldm_cpdrpl(first, w.RWRK.data(), w.IWRK.data(), w.tile_area.data());
   });
 }
 

@@ -63,8 +63,8 @@ struct WorkArrays {
   std::array<int, kLids> IGRP{};
   // The area map of every plot that contours.
   WorkArray<int> kst_area{kLama};
-  // The small area map of one tile of a large shaded section, set up when
-  // the first tile is filled.
+  // The small area map of one tile of a large section: its bands, then
+  // the label boxes that mask its lines. Set up by the first tile.
   WorkArray<int> tile_area{0};
 
   // Resize RWRK, IWRK and kst_area to work_sizes(nt, lx).

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ncarg {
 
@@ -131,6 +132,17 @@ void arpram(int* iam);
 // pair finds nothing more, since lines of different levels never cross,
 // and was the most of a many-wave shaded run.
 void arpram_contour_bands(int* iam);
+// The boxes of the labels CONPACK has placed (its label list, alive until
+// the next CPRECT), corner by corner in fractional coordinates as CPLBAM
+// puts them in an area map.
+struct LabelBox {
+  float x[5], y[5];
+};
+std::vector<LabelBox> label_boxes(const float* rwrk);
+// Those of `boxes` that come near the field CPRECT was last given, put in
+// the area map IAM as CPLBAM puts them (a rectangle round the plot if none
+// does): the map that masks the lines of one tile.
+void label_boxes_near_field(int* iam, std::vector<LabelBox>& boxes);
 // ARMVAM(IAM, IAN, LAN): the area map moved into a larger (or smaller) array.
 void armvam(int* iam, int* ian, int lan);
 

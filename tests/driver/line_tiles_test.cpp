@@ -1,6 +1,6 @@
 // The lines and labels of a plot: a small section drawn whole, a large one
 // with its labels placed over the whole section and its lines traced tile
-// by tile, every tile masked by the one map of label boxes.
+// by tile, each tile masked by a map of the label boxes near it.
 #include "driver/line_tiles.h"
 
 #include <gtest/gtest.h>
@@ -46,28 +46,31 @@ TEST_F(LineTiles, SmallSectionDrawnWhole) {
   EXPECT_EQ(calls_of("CPCLDM").size(), 1u);
 }
 
-// 301 x 241 points: the label boxes of the whole section into the map and
-// the labels drawn, then each of the 5 x 4 tiles (sharing their boundary
-// points, none overlapping) traced with the same map, and the whole
-// section CONPACK's field again at the end.
+// 301 x 241 points: the labels placed and drawn over the whole section and
+// their boxes kept; then each of the 5 x 4 tiles (sharing their boundary
+// points, none overlapping) made CONPACK's field, given a fresh map of the
+// boxes near it and traced through that map; the whole section CONPACK's
+// field again at the end.
 TEST_F(LineTiles, LargeSectionTracedTileByTile) {
   draw(301, 241);
   const std::vector<Span> columns = tile_spans(301, kTileCells, 0);
   const std::vector<Span> rows = tile_spans(241, kTileCells, 0);
-  std::vector<std::string> order = {"CPLBAM", "ARPRAM", "CPLBDR"};
+  std::vector<std::string> order = {"CPLBDR", "LABEL BOXES("};
   for (const Span& y : rows)
     for (const Span& x : columns) {
       order.push_back("CPRECT(301," + std::to_string(x.last - x.first + 1) + "," +
                       std::to_string(y.last - y.first + 1) + ",");
-      order.push_back("CPCLDM");
+      for (const char* call : {"ARINAM(", "LABEL BOXES NEAR FIELD(", "ARPRAM(", "CPCLDM"})
+        order.push_back(call);
     }
   order.push_back("CPRECT(301,301,241,");
   EXPECT_TRUE(in_order(rec::calls(), order));
-  EXPECT_EQ(calls_of("CPLBAM").size(), 1u);
+  EXPECT_EQ(calls_of("CPLBAM").size(), 0u);  // no map of every box
   EXPECT_EQ(calls_of("CPLBDR").size(), 1u);
   EXPECT_EQ(calls_of("CPCLDM").size(), 20u);
+  EXPECT_EQ(calls_of("ARINAM").size(), 20u);
+  EXPECT_EQ(calls_of("LABEL BOXES NEAR FIELD").size(), 20u);
   EXPECT_EQ(calls_of("CPRECT").size(), 21u);
-  EXPECT_EQ(calls_of("ARINAM").size(), 0u);  // the map set up by the caller is kept
   EXPECT_TRUE(std::string_view(rec::calls().back()).starts_with("CPRECT(301,301,241,"));
 }
 

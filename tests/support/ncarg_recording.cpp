@@ -323,6 +323,13 @@ void arinam(int* iam, int lam) {
 }
 void arpram(int*) { record("ARPRAM"); }
 void arpram_contour_bands(int*) { record("ARPRAM(1,0,0)"); }
+std::vector<LabelBox> label_boxes(const float*) {
+  record("LABEL BOXES");
+  return {};
+}
+void label_boxes_near_field(int*, std::vector<LabelBox>& boxes) {
+  record("LABEL BOXES NEAR FIELD", static_cast<int>(boxes.size()));
+}
 void armvam(int* iam, int* ian, int lan) {
   record("ARMVAM", lan);
   if (iam != nullptr && ian != nullptr && lan > 27) {

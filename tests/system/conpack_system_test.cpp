@@ -7,7 +7,10 @@
 //   set-up the program never uses (smoothing) goes to the library;
 // - the label placement's gradients CPCPAG: the gradient array, its mean
 //   and spread to the bit, for linear, mirrored and logarithmic SETs, with
-//   the remembered conversions and without.
+//   the remembered conversions and without;
+// - the boxes of the labels placed, put into an area map for a field all
+//   of whose boxes are near: the map CPLBAM makes, word for word, and its
+//   rectangle round the plot when there is no label.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -29,6 +32,7 @@ void __real_cptrcl_(float* zdat, float* rwrk, int* iwrk, float* clvl, int* ijmp,
 void cpcpag_(float* zdat, float* rwrk);
 void __real_cpcpag_(float* zdat, float* rwrk);
 void cpgrws_(float* rwrk, int* iows, int* lows, int* ierr);
+void cplbam_(float* zdat, float* rwrk, int* iwrk, int* iama);
 // CONPACK's common block of numbers: word 3168 is IOCF, 1 while the lines
 // handed back are closed; 1569 and 1570 the mean gradient and its spread;
 // 3136 and 3137 the gradient array's size (IGRM, IGRN); 3178 its base, IR02.
@@ -208,6 +212,39 @@ int compare_gradients() {
   return 0;
 }
 
+// 0 when the map of the boxes of every label placed is CPLBAM's, word for
+// word, with labels and without; otherwise 40 + the label positioning.
+int compare_label_maps() {
+  const TraceCase& c = kCases[0];
+  for (int positioning : {3, 2, 0}) {  // penalty scheme, regular, no labels
+    std::vector<float> z = field(c);
+    std::vector<float> rwrk(200000);
+    std::vector<int> iwrk(20000);
+    ncarg::cpseti("LLP - LINE LABEL POSITIONING", positioning);
+    // No information label: it sits below the plot, near no field.
+    ncarg::cpsetc("ILT - INFORMATION LABEL TEXT", " ");
+    ncarg::cprect(z.data(), c.kzdt, c.m, c.n, rwrk.data(), static_cast<int>(rwrk.size()),
+                  iwrk.data(), static_cast<int>(iwrk.size()));
+    std::vector<int> library(100000), ours(100000);
+    ncarg::arinam(library.data(), static_cast<int>(library.size()));
+    cplbam_(z.data(), rwrk.data(), iwrk.data(), library.data());
+    std::vector<ncarg::LabelBox> boxes = ncarg::label_boxes(rwrk.data());
+    if (positioning != 0 && boxes.size() < 4) return 50 + positioning;
+    ncarg::arinam(ours.data(), static_cast<int>(ours.size()));
+    ncarg::label_boxes_near_field(ours.data(), boxes);
+    if (ncarg::nerro() != 0) return 60 + positioning;
+    if (library != ours) {
+      for (std::size_t k = 0; k < library.size(); ++k)
+        if (library[k] != ours[k]) {
+          std::printf("boxes %zu: word %zu: %d against %d\n", boxes.size(), k, library[k], ours[k]);
+          break;
+        }
+      return 40 + positioning;
+    }
+  }
+  return 0;
+}
+
 // Runs `check` in a child with GKS open on a metafile; its status.
 int in_library(int (*check)()) {
   testing::TempDir dir;
@@ -233,6 +270,10 @@ TEST(LineTracing, HandsBackTheLibrarysLinesToTheBit) {
 
 TEST(LabelGradients, AreTheLibrarysToTheBit) {
   EXPECT_EQ(in_library(&compare_gradients), 0);
+}
+
+TEST(LabelBoxes, MakeTheMapCplbamMakes) {
+  EXPECT_EQ(in_library(&compare_label_maps), 0);
 }
 
 }  // namespace
