@@ -12,7 +12,7 @@ namespace {
 
 // A tile's map: 20 words per grid point of the tile never overflowed on
 // noisy or many-wave fields; a map found full grows all the same.
-constexpr int kTileMapWords = 20 * (kTileCells + 2) * (kTileCells + 2);
+constexpr int kTileMapWords = 20 * (kFillTileCells + 2) * (kFillTileCells + 2);
 
 // CONPACK's user coordinates of the grid's first and last index along one
 // axis ("XC1"/"XCM" or "YC1"/"YCN"). Equal values mean 1 and the count.
@@ -107,16 +107,17 @@ void fill_by_tiles(WorkArrays& w, const Section& s) {
   const OutsideTheTile outside;
   if (w.tile_area.size() < kTileMapWords) w.tile_area.resize(kTileMapWords);
   ncarg::gslwsc(1.f);
-  for_each_tile(w, s, 1, [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
+  for_each_tile(w, s, kFillTileCells, 1, [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
 }
 
-void for_each_tile(WorkArrays& w, const Section& s, int overlap, const TileWork& each) {
+void for_each_tile(WorkArrays& w, const Section& s, int cells, int overlap,
+                   const TileWork& each) {
   AxisCoordinates xc{"XC1 - X COORDINATE AT INDEX 1", "XCM - X COORDINATE AT INDEX M"};
   AxisCoordinates yc{"YC1 - Y COORDINATE AT INDEX 1", "YCN - Y COORDINATE AT INDEX N"};
   xc.fetch();
   yc.fetch();
-  const std::vector<Span> columns = tile_spans(s.nt, kTileCells, overlap);
-  const std::vector<Span> rows = tile_spans(s.lx, kTileCells, overlap);
+  const std::vector<Span> columns = tile_spans(s.nt, cells, overlap);
+  const std::vector<Span> rows = tile_spans(s.lx, cells, overlap);
   for (const Span& y : rows) {
     yc.set_for(y, s.lx);
     for (const Span& x : columns) {

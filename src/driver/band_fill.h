@@ -16,8 +16,13 @@ namespace kestrel {
 // Sections of up to this many points are filled from one area map: their
 // fills stay exactly as they have always been drawn.
 constexpr long long kOneMapPoints = 65536;
-// The cells of a tile along each side.
-constexpr int kTileCells = 64;
+// The cells of a tile along each side: of the fills, and of the lines.
+// A tile's area map costs AREAS time that grows faster than its edges (each
+// line begun is put in place along all the map holds), so the fills take
+// the smaller tiles; the lines, whose dashes start again in each tile,
+// the larger.
+constexpr int kFillTileCells = 48;
+constexpr int kLineTileCells = 64;
 
 // A run of grid points from `first` to `last` (1-based, inclusive).
 struct Span {
@@ -32,7 +37,7 @@ struct Span {
 // tiles' fills meet); by none for the lines, which are drawn once.
 std::vector<Span> tile_spans(int n, int cells, int overlap = 1);
 
-// Each tile of the section (spans of kTileCells cells overlapping by
+// Each tile of the section (spans of `cells` cells overlapping by
 // `overlap`) made CONPACK's field in turn: CPRECT of its part of the
 // array, with the section's first dimension, and its part of the grid
 // coordinates ("XC1"/"XCM", "YC1"/"YCN"), so that every tile lands where
@@ -40,7 +45,8 @@ std::vector<Span> tile_spans(int n, int cells, int overlap = 1);
 // return the whole section is CONPACK's field again, with its
 // coordinates as they were.
 using TileWork = std::function<void(const Span& x, const Span& y, float* first)>;
-void for_each_tile(WorkArrays& w, const Section& s, int overlap, const TileWork& each);
+void for_each_tile(WorkArrays& w, const Section& s, int cells, int overlap,
+                   const TileWork& each);
 
 // The bands filled: contdf has installed the fill levels; the work arrays
 // are sized for the section (size_for). On return the

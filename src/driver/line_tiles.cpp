@@ -36,7 +36,7 @@ void draw_lines_by_tiles(WorkArrays& w, const Section& s) {
   ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
   std::vector<ncarg::LabelBox> boxes = ncarg::label_boxes(w.RWRK.data());
   if (w.tile_area.size() < kTileLabelMapWords) w.tile_area.resize(kTileLabelMapWords);
-  for_each_tile(w, s, 0, [&](const Span&, const Span&, float* first) {
+  for_each_tile(w, s, kLineTileCells, 0, [&](const Span&, const Span&, float* first) {
     ncarg::arinam(w.tile_area.data(), w.tile_area.size());
     until_the_map_holds(w.tile_area, [&] {
       ncarg::label_boxes_near_field(w.tile_area.data(), boxes);

@@ -130,17 +130,17 @@ TEST_F(BandFill, SmallSectionFromOneMap) {
   EXPECT_EQ(calls_of("SFSGFA"), std::vector<std::string>{"SFSGFA(5,15,25,12)"});
 }
 
-// 301 x 241 points: 5 x 4 tiles, each its own CPRECT of the section's
+// 301 x 241 points: 7 x 5 tiles, each its own CPRECT of the section's
 // part (first dimension 301), its own small map with the overflow check
 // around the edges and the scan, and then the whole section again for the
 // lines.
 TEST_F(BandFill, LargeSectionTileByTile) {
   fill(301, 241);
   const auto& calls = rec::calls();
-  const std::vector<Span> columns = tile_spans(301, kTileCells);
-  const std::vector<Span> rows = tile_spans(241, kTileCells);
-  ASSERT_EQ(columns.size(), 5u);
-  ASSERT_EQ(rows.size(), 4u);
+  const std::vector<Span> columns = tile_spans(301, kFillTileCells);
+  const std::vector<Span> rows = tile_spans(241, kFillTileCells);
+  ASSERT_EQ(columns.size(), 7u);
+  ASSERT_EQ(rows.size(), 5u);
 
   // Outside a tile's grid lies no band (-1), while the tiles are filled.
   std::vector<std::string> order = {
@@ -159,8 +159,8 @@ TEST_F(BandFill, LargeSectionTileByTile) {
             std::string("ENTSR(1)"), std::string("CPCLAM"), std::string("ARPRAM(1,0,0)"),
             std::string("RETSR(2)"), std::string("ARSCAM(")})
         order.push_back(c);
-      // Columns 1-61 and 60-121 lie below 100, 120-181 in 100-200, the
-      // rest above 200.
+      // The field is the column number, and the stand-in fills a tile with
+      // the band of its middle column (below 100, 100-200, above 200).
       const float middle = 0.5f * static_cast<float>(x.first + x.last);
       bands.push_back(middle < 100.f ? "SFSGFA(5,15,25,2)"
                       : middle < 200.f ? "SFSGFA(5,15,25,12)"
@@ -173,8 +173,8 @@ TEST_F(BandFill, LargeSectionTileByTile) {
                                std::string(R"(CPSETI("AIA - AREA IDENTIFIER ABOVE",0))")})
     order.push_back(c);
   EXPECT_TRUE(in_order(calls, order));
-  EXPECT_EQ(calls_of("CPRECT").size(), 21u);
-  EXPECT_EQ(calls_of("CPCLAM").size(), 20u);
+  EXPECT_EQ(calls_of("CPRECT").size(), 36u);
+  EXPECT_EQ(calls_of("CPCLAM").size(), 35u);
   EXPECT_EQ(calls_of("GSLWSC").size(), 1u);
   EXPECT_EQ(calls_of("SFSGFA"), bands);
   EXPECT_EQ(calls.back(), R"(CPSETI("PAI - PARAMETER ARRAY INDEX",0))");
@@ -201,10 +201,10 @@ TEST_F(BandFill, TilesTakeTheirPartOfTheGridCoordinates) {
     auto x_at = [&](int j) { return c.xc1 + (c.xcm - c.xc1) * static_cast<float>(j - 1) / 300.f; };
     auto y_at = [&](int i) { return c.yc1 + (c.ycn - c.yc1) * static_cast<float>(i - 1) / 240.f; };
     std::vector<std::string> xs, ys;
-    for (const Span& y : tile_spans(241, kTileCells)) {
+    for (const Span& y : tile_spans(241, kFillTileCells)) {
       ys.push_back(setr(kYc1, y_at(y.first)));
       ys.push_back(setr(kYcn, y_at(y.last)));
-      for (const Span& x : tile_spans(301, kTileCells)) {
+      for (const Span& x : tile_spans(301, kFillTileCells)) {
         xs.push_back(setr(kXc1, x_at(x.first)));
         xs.push_back(setr(kXcm, x_at(x.last)));
       }
@@ -228,11 +228,11 @@ TEST_F(BandFill, TileMapGrowsWhenFull) {
   fill(301, 241);
   const int grown = run.work.tile_area.size();
   const auto arinams = calls_of("ARINAM(");
-  ASSERT_GE(arinams.size(), 21u);
+  ASSERT_GE(arinams.size(), 36u);
   EXPECT_EQ(arinams[0], "ARINAM(" + std::to_string(grown / 2) + ")");
   EXPECT_EQ(arinams[1], "ARINAM(" + std::to_string(grown) + ")");
   EXPECT_EQ(arinams.back(), "ARINAM(" + std::to_string(grown) + ")");
-  EXPECT_EQ(calls_of("ARSCAM").size(), 20u);
+  EXPECT_EQ(calls_of("ARSCAM").size(), 35u);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST_F(LineTiles, SmallSectionDrawnWhole) {
 // field again at the end.
 TEST_F(LineTiles, LargeSectionTracedTileByTile) {
   draw(301, 241);
-  const std::vector<Span> columns = tile_spans(301, kTileCells, 0);
-  const std::vector<Span> rows = tile_spans(241, kTileCells, 0);
+  const std::vector<Span> columns = tile_spans(301, kLineTileCells, 0);
+  const std::vector<Span> rows = tile_spans(241, kLineTileCells, 0);
   std::vector<std::string> order = {"CPLBDR", "LABEL BOXES("};
   for (const Span& y : rows)
     for (const Span& x : columns) {

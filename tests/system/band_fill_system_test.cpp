@@ -137,9 +137,9 @@ TEST(BandFillWithTheLibrary, TilesDrawTheSameBandsWithoutSeams) {
     return pixels;
   };
   const std::vector<int> seam_columns =
-      seam_pixels(tile_spans(kNt, kTileCells), kNt, filled.x0, filled.x1);
+      seam_pixels(tile_spans(kNt, kFillTileCells), kNt, filled.x0, filled.x1);
   const std::vector<int> seam_rows =
-      seam_pixels(tile_spans(kLx, kTileCells), kLx, filled.y1, filled.y0);
+      seam_pixels(tile_spans(kLx, kFillTileCells), kLx, filled.y1, filled.y0);
   auto is_in = [](const std::vector<int>& v, int p) {
     return std::find(v.begin(), v.end(), p) != v.end();
   };
