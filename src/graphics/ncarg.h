@@ -8,6 +8,7 @@
 // LEVELS"); the library itself reads only their first characters.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -134,11 +135,12 @@ void arpram(int* iam);
 void arpram_contour_bands(int* iam);
 // The boxes of the labels CONPACK has placed (its label list, alive until
 // the next CPRECT), corner by corner in fractional coordinates as CPLBAM
-// puts them in an area map.
+// puts them in an area map; none when the list cannot be read (a library
+// whose common block is laid out otherwise).
 struct LabelBox {
   float x[5], y[5];
 };
-std::vector<LabelBox> label_boxes(const float* rwrk);
+std::optional<std::vector<LabelBox>> label_boxes(const float* rwrk);
 // Those of `boxes` that come near the field CPRECT was last given, put in
 // the area map IAM as CPLBAM puts them (a rectangle round the plot if none
 // does): the map that masks the lines of one tile.

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "graphics/conpack_common.h"
+
 extern "C" {
 void __real_cpcpag_(float* zdat, float* rwrk);
 void __wrap_cpcpag_(float* zdat, float* rwrk);
@@ -24,39 +26,11 @@ float cufy_(float* ry);
 int icfell_(const char* messg, int* nerrf, std::size_t messg_length);
 int nerro_(int* nerr);
 
-union CpWord {
-  int i;
-  float r;
-};
-extern CpWord cpcom1_[3558];
 }
 
 namespace {
 
-// Word indices in CONPACK's common block of numbers (see ncarg_tracing.cpp).
-enum Word : int {
-  kGrav = 1569,  // the mean gradient
-  kGrsd = 1570,  // and its spread
-  kIgrm = 3136,  // the gradient array's size
-  kIgrn = 3137,
-  kImpf = 3147,  // "MAP"
-  kIrws = 3177,  // IR01; IR02, the gradient array's base, follows
-  kIzd1 = 3184,
-  kIzdm = 3185,
-  kIzdn = 3186,
-  kSval = 3505,  // "SPV"
-  kXat1 = 3541,
-  kXatm = 3542,
-  kXvpl = 3544,  // the viewport, as CPRECT found it
-  kXvpr = 3545,
-  kYat1 = 3548,
-  kYatn = 3549,
-  kYvpb = 3551,
-  kYvpt = 3552,
-};
-
-int word_i(Word w) { return cpcom1_[w].i; }
-float word_r(Word w) { return cpcom1_[w].r; }
+using namespace ncarg::conpack;
 
 struct Corner {
   float x, y, z;
@@ -212,8 +186,8 @@ void mean_and_spread(const float* boxes, int count) {
       grsd = grav * std::sqrt(grsd / static_cast<float>(ngrv));
     }
   }
-  cpcom1_[kGrav].r = grav;
-  cpcom1_[kGrsd].r = grsd;
+  word_r(kGrav) = grav;
+  word_r(kGrsd) = grsd;
 }
 
 bool error_outstanding() {
@@ -224,7 +198,7 @@ bool error_outstanding() {
 }  // namespace
 
 void __wrap_cpcpag_(float* zdat, float* rwrk) {
-  if (word_i(kImpf) != 0 || error_outstanding()) {
+  if (!layout_known() || word_i(kImpf) != 0 || error_outstanding()) {
     __real_cpcpag_(zdat, rwrk);
     return;
   }
@@ -233,7 +207,7 @@ void __wrap_cpcpag_(float* zdat, float* rwrk) {
   const float rzdm = (word_r(kXatm) - xat1) / static_cast<float>(izdm - 1);
   const float rzdn = (word_r(kYatn) - yat1) / static_cast<float>(izdn - 1);
   const int igrm = word_i(kIgrm), igrn = word_i(kIgrn);
-  float* boxes = rwrk + cpcom1_[kIrws + 1].i;
+  float* boxes = rwrk + word_i(kIrws + 1);
   std::fill(boxes, boxes + static_cast<std::ptrdiff_t>(igrm) * igrn, -1.f);
 
   // The fractional coordinates of every column and row, converted once.

@@ -7,47 +7,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "graphics/conpack_common.h"
 #include "graphics/ncarg.h"
 
 extern "C" {
 void aredam_(int* iam, float* xca, float* yca, int* lca, int* igi, int* idl, int* idr);
 
-union CpWord {
-  int i;
-  float r;
-};
-extern CpWord cpcom1_[3558];
 float cufx_(float* rx);
 float cufy_(float* ry);
 }
 
 namespace ncarg {
-namespace {
 
-// Word indices in CONPACK's common block of numbers (see ncarg_tracing.cpp).
-enum Word : int {
-  kCldb = 18,  // CLDB(256), CLDL, CLDR, CLDT: a level's label's extents
-  kCldl = 274,
-  kCldr = 530,
-  kCldt = 786,
-  kIglb = 3135,  // the group identifier of label boxes
-  kIrws = 3177,  // IR01 .. IR04: IR03 the label list, IR04 the extents of
-                 // the high, low and information labels
-  kNlbs = 3492,  // the labels in the list
-  kXat1 = 3541,
-  kXatm = 3542,
-  kYat1 = 3548,
-  kYatn = 3549,
-};
+using namespace conpack;
 
-float word_r(int w) { return cpcom1_[w].r; }
-int word_i(int w) { return cpcom1_[w].i; }
-
-}  // namespace
-
-std::vector<LabelBox> label_boxes(const float* rwrk) {
+std::optional<std::vector<LabelBox>> label_boxes(const float* rwrk) {
+  if (!layout_known()) return std::nullopt;
   std::vector<LabelBox> boxes;
   const int nlbs = word_i(kNlbs);
   const int ir03 = word_i(kIrws + 2), ir04 = word_i(kIrws + 3);

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "graphics/conpack_common.h"
+
 extern "C" {
 void __real_cptrcl_(float* zdat, float* rwrk, int* iwrk, float* clvl, int* ijmp, int* irw1,
                     int* irw2, int* nrwk);
@@ -27,48 +29,11 @@ void cpgrws_(float* rwrk, int* iows, int* lows, int* ierr);
 void cpgiws_(int* iwrk, int* iows, int* lows, int* ierr);
 int icfell_(const char* messg, int* nerrf, std::size_t messg_length);
 
-// CONPACK's common block of numbers, word by word (its real and integer
-// variables are all one word).
-union CpWord {
-  int i;
-  float r;
-};
-extern CpWord cpcom1_[3558];
 }
 
 namespace {
 
-// Word indices of the variables used, in the order of the common block's
-// declaration (256 levels, two integer and four real workspace blocks).
-enum Word : int {
-  kEpsi = 1567,  // "PE": closeness of points, as a fraction of the window
-  kIiws = 3143,  // II01: start of integer workspace block 1
-  kImpf = 3147,  // "MAP"
-  kIncx = 3148,  // INCX(8), INCY(8): the eight directions, clockwise
-  kIncy = 3156,
-  kIocf = 3168,  // 0 while open lines are traced, 1 for closed ones
-  kIpic = 3173,  // "PIC"
-  kIrws = 3177,  // IR01
-  kIzd1 = 3184,  // first dimension of the data array, and its used part
-  kIzdm = 3185,
-  kIzdn = 3186,
-  kLiws = 3212,  // LI01
-  kLrwc = 3215,  // "RWC": points in the buffer of a line
-  kLrws = 3219,  // LR01
-  kSval = 3505,  // "SPV"
-  kT2ds = 3506,  // "T2D"
-  kXat1 = 3541,  // user coordinates of the grid's ends
-  kXatm = 3542,
-  kXwdl = 3546,  // the window, as CPRECT found it
-  kXwdr = 3547,
-  kYat1 = 3548,
-  kYatn = 3549,
-  kYwdb = 3553,
-  kYwdt = 3554,
-};
-
-int& word_i(Word w) { return cpcom1_[w].i; }
-float& word_r(Word w) { return cpcom1_[w].r; }
+using namespace ncarg::conpack;
 
 bool icfell(int n) {
   static const char kName[] = "CPTRCL";
@@ -107,8 +72,8 @@ class Tracer {
   float zat(int i, int j) const { return z_[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * izd1_]; }
   float& xbuf(int k) { return rwrk_[word_i(kIrws) + k - 1]; }
   float& ybuf(int k) { return rwrk_[word_i(kIrws) + mpls_ + k - 1]; }
-  static int incx(int k) { return cpcom1_[kIncx + k - 1].i; }
-  static int incy(int k) { return cpcom1_[kIncy + k - 1].i; }
+  static int incx(int k) { return word_i(kIncx + k - 1); }
+  static int incy(int k) { return word_i(kIncy + k - 1); }
 
   float* z_ = nullptr;
   float* rwrk_ = nullptr;
@@ -471,7 +436,7 @@ Tracer tracer;
 bool delegated = false;  // this level's tracing is the library's own
 
 bool plain_grid() {
-  return word_i(kImpf) == 0 && word_r(kT2ds) == 0.f && word_i(kIpic) == 0;
+  return layout_known() && word_i(kImpf) == 0 && word_r(kT2ds) == 0.f && word_i(kIpic) == 0;
 }
 
 }  // namespace

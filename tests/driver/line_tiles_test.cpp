@@ -74,5 +74,21 @@ TEST_F(LineTiles, LargeSectionTracedTileByTile) {
   EXPECT_TRUE(std::string_view(rec::calls().back()).starts_with("CPRECT(301,301,241,"));
 }
 
+// A library whose label list cannot be read: every tile is masked by the
+// one map of every box, which CPLBAM makes from the labels placed.
+TEST_F(LineTiles, UnreadableLabelListMasksWithOneMap) {
+  rec::reset();
+  rec::simulate_unreadable_label_list(true);
+  f.assign(301u * 241u, 1.f);
+  s = Section{f.data(), 301, 241};
+  run.work.size_for(301, 241);
+  draw_lines_by_tiles(run.work, s);
+  EXPECT_TRUE(in_order(rec::calls(), {"CPLBDR", "LABEL BOXES(", "CPLBAM", "ARPRAM", "CPRECT(301,",
+                                      "CPCLDM"}));
+  EXPECT_EQ(calls_of("LABEL BOXES NEAR FIELD").size(), 0u);
+  EXPECT_EQ(calls_of("ARINAM").size(), 0u);  // the caller's map is the one
+  EXPECT_EQ(calls_of("CPCLDM").size(), 20u);
+}
+
 }  // namespace
 }  // namespace kestrel

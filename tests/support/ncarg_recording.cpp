@@ -30,6 +30,7 @@ struct State {
   std::deque<std::string> pending_errors;  // SETER messages still to come
   std::vector<recording::ScanArea> scan_areas;  // what ARSCAM hands on
   bool field_range = false;  // CPRECT sets ZMN and ZMX
+  bool label_list_unreadable = false;
   Extent drawn;  // what drawn_extent answers, until a frame advance
 };
 
@@ -136,6 +137,7 @@ void preset_scan_areas(std::vector<ScanArea> areas) {
   state().scan_areas = std::move(areas);
 }
 void simulate_field_range(bool on) { state().field_range = on; }
+void simulate_unreadable_label_list(bool on) { state().label_list_unreadable = on; }
 
 }  // namespace recording
 
@@ -323,9 +325,10 @@ void arinam(int* iam, int lam) {
 }
 void arpram(int*) { record("ARPRAM"); }
 void arpram_contour_bands(int*) { record("ARPRAM(1,0,0)"); }
-std::vector<LabelBox> label_boxes(const float*) {
+std::optional<std::vector<LabelBox>> label_boxes(const float*) {
   record("LABEL BOXES");
-  return {};
+  if (state().label_list_unreadable) return std::nullopt;
+  return std::vector<LabelBox>{};
 }
 void label_boxes_near_field(int*, std::vector<LabelBox>& boxes) {
   record("LABEL BOXES NEAR FIELD", static_cast<int>(boxes.size()));

@@ -59,6 +59,8 @@ void preset_scan_areas(std::vector<ScanArea> areas);
 // special value "SPV", as the library does; off (the default), they keep
 // what was preset.
 void simulate_field_range(bool on);
+// label_boxes answers that CONPACK's label list cannot be read.
+void simulate_unreadable_label_list(bool on);
 
 // The shortest text that reads back as the same float ("0.002", "1e+38").
 std::string real_text(float v);

@@ -228,7 +228,7 @@ int compare_label_maps() {
     std::vector<int> library(100000), ours(100000);
     ncarg::arinam(library.data(), static_cast<int>(library.size()));
     cplbam_(z.data(), rwrk.data(), iwrk.data(), library.data());
-    std::vector<ncarg::LabelBox> boxes = ncarg::label_boxes(rwrk.data());
+    std::vector<ncarg::LabelBox> boxes = ncarg::label_boxes(rwrk.data()).value();
     if (positioning != 0 && boxes.size() < 4) return 50 + positioning;
     ncarg::arinam(ours.data(), static_cast<int>(ours.size()));
     ncarg::label_boxes_near_field(ours.data(), boxes);
