@@ -52,7 +52,14 @@ class Tracer {
   int irw1 = 0, irw2 = 0, nrwk = 0;
 
  private:
-  enum class Phase { Bottom, Right, Top, Left, Interior, Done };
+  enum class Phase { Edges, Interior, Done };
+  struct EdgeWalk {
+    int x, y;    // the first point compared
+    int dx, dy;  // the step to the next
+    int count;   // points compared
+    int inci;    // the direction back to the point before
+  };
+  EdgeWalk edge_walk(int edge) const;
   enum class After { Nothing, FullBuffer, SpecialValue, LineEnd };
   enum class Step { Continue, Handed, LineDone, Stop };
 
@@ -67,6 +74,8 @@ class Tracer {
   void begin_line(int x, int y, int inci);
   void crossing_point(int bx, int by, int ex, int ey);
   bool touches_special() const;
+  void begin_buffer_with_saved_point();
+  void add_new_point();
   void finish();
 
   float zat(int i, int j) const { return z_[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * izd1_]; }
@@ -83,7 +92,8 @@ class Tracer {
   float xat1_ = 0, yat1_ = 0, rzdm_ = 0, rzdn_ = 0, epsx_ = 0, epsy_ = 0, sval_ = 0;
 
   Phase phase_ = Phase::Done;
-  int sx_ = 0, sy_ = 0;  // the next place the search looks at
+  int edge_ = 0, step_ = 0;  // the edge walked and the points done on it
+  int sx_ = 0, sy_ = 0;      // the next point looked at inside
   bool following_ = false;
   After after_ = After::Nothing;
 
@@ -128,9 +138,9 @@ bool Tracer::start(float* z, float* rwrk, int* iwrk, float clvl) {
   nhss_ = 0;
   crossed_.assign(static_cast<std::size_t>(izdm_) * static_cast<std::size_t>(izdn_), false);
   word_i(kIocf) = 0;
-  phase_ = Phase::Bottom;
-  sx_ = 2;
-  sy_ = 1;
+  phase_ = Phase::Edges;
+  edge_ = 0;
+  step_ = 0;
   return run();
 }
 
@@ -174,76 +184,52 @@ bool Tracer::run() {
 // left), then row by row inside for closed ones not yet traced. False when
 // the level is done or the workspace overflowed.
 bool Tracer::next_line() {
-  for (;;) {
-    switch (phase_) {
-      case Phase::Bottom:
-        while (sx_ <= izdm_) {
-          const int x = sx_++;
-          if (zat(x - 1, 1) < clvl_ && zat(x, 1) >= clvl_) {
-            begin_line(x, 1, 1);
-            return true;
-          }
-        }
-        phase_ = Phase::Right;
-        sy_ = 2;
-        break;
-      case Phase::Right:
-        while (sy_ <= izdn_) {
-          const int y = sy_++;
-          if (zat(izdm_, y - 1) < clvl_ && zat(izdm_, y) >= clvl_) {
-            begin_line(izdm_, y, 7);
-            return true;
-          }
-        }
-        phase_ = Phase::Top;
-        sx_ = izdm_ - 1;
-        break;
-      case Phase::Top:
-        while (sx_ >= 1) {
-          const int x = sx_--;
-          if (zat(x + 1, izdn_) < clvl_ && zat(x, izdn_) >= clvl_) {
-            begin_line(x, izdn_, 5);
-            return true;
-          }
-        }
-        phase_ = Phase::Left;
-        sy_ = izdn_ - 1;
-        break;
-      case Phase::Left:
-        while (sy_ >= 1) {
-          const int y = sy_--;
-          if (zat(1, y + 1) < clvl_ && zat(1, y) >= clvl_) {
-            begin_line(1, y, 3);
-            return true;
-          }
-        }
-        word_i(kIocf) = 1;
-        phase_ = Phase::Interior;
-        sx_ = 2;
-        sy_ = 2;
-        break;
-      case Phase::Interior:
-        while (sy_ <= izdn_ - 1) {
-          const int x = sx_, y = sy_;
-          if (++sx_ > izdm_) {
-            sx_ = 2;
-            ++sy_;
-          }
-          if (zat(x - 1, y) < clvl_ && zat(x, y) >= clvl_ &&
-              !crossed_[static_cast<std::size_t>(x - 1) * izdn_ + (y - 1)]) {
-            if (!note_crossing(x, y)) {
-              phase_ = Phase::Done;
-              return false;
-            }
-            begin_line(x, y, 1);
-            return true;
-          }
-        }
-        phase_ = Phase::Done;
-        break;
-      case Phase::Done:
-        return false;
+  while (phase_ == Phase::Edges) {
+    const EdgeWalk e = edge_walk(edge_);
+    while (step_ < e.count) {
+      const int x = e.x + e.dx * step_, y = e.y + e.dy * step_;
+      ++step_;
+      if (zat(x - e.dx, y - e.dy) < clvl_ && zat(x, y) >= clvl_) {
+        begin_line(x, y, e.inci);
+        return true;
+      }
     }
+    step_ = 0;
+    if (++edge_ == 4) {
+      word_i(kIocf) = 1;
+      phase_ = Phase::Interior;
+      sx_ = 2;
+      sy_ = 2;
+    }
+  }
+  if (phase_ != Phase::Interior) return false;
+  while (sy_ <= izdn_ - 1) {
+    const int x = sx_, y = sy_;
+    if (++sx_ > izdm_) {
+      sx_ = 2;
+      ++sy_;
+    }
+    if (zat(x - 1, y) < clvl_ && zat(x, y) >= clvl_ &&
+        !crossed_[static_cast<std::size_t>(x - 1) * izdn_ + (y - 1)]) {
+      if (!note_crossing(x, y)) break;
+      begin_line(x, y, 1);
+      return true;
+    }
+  }
+  phase_ = Phase::Done;
+  return false;
+}
+
+// The library's walks along the edges, each point compared with the one
+// before it: the bottom rightwards from the second point, the right edge
+// upwards, the top leftwards, the left edge downwards; a line starts where
+// the level is crossed going up, and its vector points back (INCI).
+Tracer::EdgeWalk Tracer::edge_walk(int edge) const {
+  switch (edge) {
+    case 0: return {2, 1, 1, 0, izdm_ - 1, 1};
+    case 1: return {izdm_, 2, 0, 1, izdn_ - 1, 7};
+    case 2: return {izdm_ - 1, izdn_, -1, 0, izdm_ - 1, 5};
+    default: return {1, izdn_ - 1, 0, -1, izdn_ - 1, 3};
   }
 }
 
@@ -330,18 +316,27 @@ Tracer::Step Tracer::follow_step() {
         xsav_ = xbuf(npls_);
         ysav_ = ybuf(npls_);
         if (dump(After::FullBuffer)) return Step::Handed;
-        xbuf(1) = xsav_;
-        ybuf(1) = ysav_;
-        npls_ = 1;
+        begin_buffer_with_saved_point();
       }
-      ++npls_;
-      xbuf(npls_) = xcnu_;
-      ybuf(npls_) = ycnu_;
+      add_new_point();
     }
   } else if (npls_ > 1) {
     if (dump(After::SpecialValue)) return Step::Handed;
   }
   return after_point();
+}
+
+// A full buffer handed on starts again from its last point.
+void Tracer::begin_buffer_with_saved_point() {
+  xbuf(1) = xsav_;
+  ybuf(1) = ysav_;
+  npls_ = 1;
+}
+
+void Tracer::add_new_point() {
+  ++npls_;
+  xbuf(npls_) = xcnu_;
+  ybuf(npls_) = ycnu_;
 }
 
 // Whether a corner of the cell the vector sweeps is the special value: the
@@ -376,12 +371,8 @@ Tracer::Step Tracer::resume_after(After after) {
   npls_ = 0;
   switch (after) {
     case After::FullBuffer:
-      xbuf(1) = xsav_;
-      ybuf(1) = ysav_;
-      npls_ = 1;
-      ++npls_;
-      xbuf(npls_) = xcnu_;
-      ybuf(npls_) = ycnu_;
+      begin_buffer_with_saved_point();
+      add_new_point();
       return after_point();
     case After::SpecialValue:
       return after_point();
