@@ -24,8 +24,9 @@ namespace rec = ncarg::recording;
 
 class LineTiles : public ::testing::Test {
  protected:
-  void draw(int nt, int lx) {
+  void draw(int nt, int lx, bool unreadable_label_list = false) {
     rec::reset();
+    rec::simulate_unreadable_label_list(unreadable_label_list);
     f.assign(static_cast<std::size_t>(nt) * static_cast<std::size_t>(lx), 1.f);
     s = Section{f.data(), nt, lx};
     run.work.size_for(nt, lx);
@@ -77,12 +78,7 @@ TEST_F(LineTiles, LargeSectionTracedTileByTile) {
 // A library whose label list cannot be read: every tile is masked by the
 // one map of every box, which CPLBAM makes from the labels placed.
 TEST_F(LineTiles, UnreadableLabelListMasksWithOneMap) {
-  rec::reset();
-  rec::simulate_unreadable_label_list(true);
-  f.assign(301u * 241u, 1.f);
-  s = Section{f.data(), 301, 241};
-  run.work.size_for(301, 241);
-  draw_lines_by_tiles(run.work, s);
+  draw(301, 241, /*unreadable_label_list=*/true);
   EXPECT_TRUE(in_order(rec::calls(), {"CPLBDR", "LABEL BOXES(", "CPLBAM", "ARPRAM", "CPRECT(301,",
                                       "CPCLDM"}));
   EXPECT_EQ(calls_of("LABEL BOXES NEAR FIELD").size(), 0u);
