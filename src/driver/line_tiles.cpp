@@ -38,22 +38,23 @@ void draw_lines_by_tiles(WorkArrays& w, const Section& s) {
   // are kept for the tiles' maps.
   ncarg::cplbdr(s.f, w.RWRK.data(), w.IWRK.data());
   std::optional<std::vector<ncarg::LabelBox>> boxes = ncarg::label_boxes(w.RWRK.data());
-  if (!boxes) {
+  if (boxes) {
+    if (w.tile_area.size() < kTileLabelMapWords) w.tile_area.resize(kTileLabelMapWords);
+  } else {
     // One map of every box, which CPLBAM makes from the labels placed.
     mask_of_label_boxes(w, s);
-    for_each_tile(w, s, kLineTileCells, 0, [&](const Span&, const Span&, float* first) {
-      ncarg::cpcldm_cpdrpl(first, w.RWRK.data(), w.IWRK.data(), w.kst_area.data());
-    });
-    return;
   }
-  if (w.tile_area.size() < kTileLabelMapWords) w.tile_area.resize(kTileLabelMapWords);
   for_each_tile(w, s, kLineTileCells, 0, [&](const Span&, const Span&, float* first) {
-    ncarg::arinam(w.tile_area.data(), w.tile_area.size());
-    until_the_map_holds(w.tile_area, [&] {
-      ncarg::label_boxes_near_field(w.tile_area.data(), *boxes);
-      if (ncarg::nerro() == 0) ncarg::arpram(w.tile_area.data());
-    });
-    ncarg::cpcldm_cpdrpl(first, w.RWRK.data(), w.IWRK.data(), w.tile_area.data());
+    int* mask = w.kst_area.data();
+    if (boxes) {
+      ncarg::arinam(w.tile_area.data(), w.tile_area.size());
+      until_the_map_holds(w.tile_area, [&] {
+        ncarg::label_boxes_near_field(w.tile_area.data(), *boxes);
+        if (ncarg::nerro() == 0) ncarg::arpram(w.tile_area.data());
+      });
+      mask = w.tile_area.data();
+    }
+    ncarg::cpcldm_cpdrpl(first, w.RWRK.data(), w.IWRK.data(), mask);
   });
 }
 

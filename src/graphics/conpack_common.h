@@ -5,7 +5,12 @@
 // and four real workspace blocks: 3558 words in all.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 extern "C" {
+int icfell_(const char* messg, int* nerrf, std::size_t messg_length);
+
 union ConpackWord {
   int i;
   float r;
@@ -55,6 +60,12 @@ enum Word : int {
   kYwdb = 3553,
   kYwdt = 3554,
 };
+
+// ICFELL(routine, n) as the library's routines call it: whether an error
+// is outstanding, the routine's name and number added to its trail.
+inline bool icfell(std::string_view routine, int n) {
+  return icfell_(routine.data(), &n, routine.size()) != 0;
+}
 
 inline int& word_i(int w) { return cpcom1_[w].i; }
 inline float& word_r(int w) { return cpcom1_[w].r; }

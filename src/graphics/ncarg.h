@@ -139,6 +139,7 @@ void arpram_contour_bands(int* iam);
 // whose common block is laid out otherwise).
 struct LabelBox {
   float x[5], y[5];
+  float xmin, xmax, ymin, ymax;  // its extent
 };
 std::optional<std::vector<LabelBox>> label_boxes(const float* rwrk);
 // Those of `boxes` that come near the field CPRECT was last given, put in

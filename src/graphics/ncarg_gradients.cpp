@@ -23,7 +23,6 @@ void __real_cpcpag_(float* zdat, float* rwrk);
 void __wrap_cpcpag_(float* zdat, float* rwrk);
 float cufx_(float* rx);
 float cufy_(float* ry);
-int icfell_(const char* messg, int* nerrf, std::size_t messg_length);
 int nerro_(int* nerr);
 
 }
@@ -222,9 +221,7 @@ void __wrap_cpcpag_(float* zdat, float* rwrk) {
   }
   if (error_outstanding()) {
     // Where the library's first conversion fails, it stops the same way.
-    static const char kName[] = "CPCPAG";
-    int n = 2;
-    icfell_(kName, &n, sizeof kName - 1);
+    icfell("CPCPAG", 2);
     return;
   }
 

@@ -59,6 +59,10 @@ std::optional<std::vector<LabelBox>> label_boxes(const float* rwrk) {
     b.y[2] = yclb + drlb * salb + dtlb * calb;
     b.y[3] = yclb - dllb * salb + dtlb * calb;
     b.y[4] = b.y[0];
+    b.xmin = *std::min_element(b.x, b.x + 4);
+    b.xmax = *std::max_element(b.x, b.x + 4);
+    b.ymin = *std::min_element(b.y, b.y + 4);
+    b.ymax = *std::max_element(b.y, b.y + 4);
     boxes.push_back(b);
   }
   return boxes;
@@ -78,9 +82,7 @@ void label_boxes_near_field(int* iam, std::vector<LabelBox>& boxes) {
   int five = 5, group = word_i(kIglb);
   bool any = false;
   for (LabelBox& b : boxes) {
-    const auto [xmin, xmax] = std::minmax_element(b.x, b.x + 4);
-    const auto [ymin, ymax] = std::minmax_element(b.y, b.y + 4);
-    if (*xmax < xl || *xmin > xr || *ymax < yb || *ymin > yt) continue;
+    if (b.xmax < xl || b.xmin > xr || b.ymax < yb || b.ymin > yt) continue;
     int inside = -1, outside = 0;
     aredam_(iam, b.x, b.y, &five, &group, &inside, &outside);
     any = true;
@@ -89,7 +91,6 @@ void label_boxes_near_field(int* iam, std::vector<LabelBox>& boxes) {
     // As CPLBAM does for a map it left empty: a rectangle round the plot,
     // so that AREAS has an edge to work from.
     float x[5] = {0.f, 1.f, 1.f, 0.f, 0.f}, y[5] = {0.f, 0.f, 1.f, 1.f, 0.f};
-    set(user.vl, user.vr, user.vb, user.vt, user.vl, user.vr, user.vb, user.vt, 1);
     int left = 0, right = -1;
     aredam_(iam, x, y, &five, &group, &left, &right);
   }

@@ -27,7 +27,6 @@ void __wrap_cptrcl_(float* zdat, float* rwrk, int* iwrk, float* clvl, int* ijmp,
                     int* irw2, int* nrwk);
 void cpgrws_(float* rwrk, int* iows, int* lows, int* ierr);
 void cpgiws_(int* iwrk, int* iows, int* lows, int* ierr);
-int icfell_(const char* messg, int* nerrf, std::size_t messg_length);
 
 }
 
@@ -35,10 +34,6 @@ namespace {
 
 using namespace ncarg::conpack;
 
-bool icfell(int n) {
-  static const char kName[] = "CPTRCL";
-  return icfell_(kName, &n, sizeof kName - 1) != 0;
-}
 
 // One level's tracing, resumable: the library hands each polyline back to
 // its caller and is called again to go on, so the state of the search and of
@@ -126,7 +121,7 @@ bool Tracer::start(float* z, float* rwrk, int* iwrk, float clvl) {
   int block = 1, length = 2 * word_i(kLrwc), error = 0;
   cpgrws_(rwrk, &block, &length, &error);
   // The library's IWSE.NE.0.OR.ICFELL(...): both sides are evaluated.
-  const bool failed = icfell(1);
+  const bool failed = icfell("CPTRCL", 1);
   if (error != 0 || failed) {
     finish();
     return false;
@@ -240,7 +235,7 @@ bool Tracer::note_crossing(int x, int y) {
   if (nhss_ >= li01) {
     int block = 1, length = li01 + 100, error = 0;
     cpgiws_(iwrk_, &block, &length, &error);
-    const bool failed = icfell(following_ ? 3 : 2);
+    const bool failed = icfell("CPTRCL", following_ ? 3 : 2);
     if (error != 0 || failed) return false;
   }
   ++nhss_;

@@ -106,6 +106,17 @@ TEST(Pstart, KeepsTwentyCharactersOfTheValue) {
   EXPECT_EQ(ncarg::recording::calls(), kPostScriptCalls);
 }
 
+// The exit status of the end pstart throws; -1 (a failure) when it returns.
+int status_pstart_ends_with() {
+  try {
+    kestrel::pstart();
+  } catch (const kestrel::RunEnd& end) {
+    return end.exit_status;
+  }
+  ADD_FAILURE() << "pstart returned";
+  return -1;
+}
+
 TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {
   TempDir dir;
   ScopedEnv env("NCAROUTPUT", std::nullopt);
@@ -114,12 +125,7 @@ TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {
     ncarg::recording::reset();
     ncarg::recording::preset_gks_state(state);
     ::testing::internal::CaptureStderr();
-    try {
-      kestrel::pstart();
-      ADD_FAILURE() << "pstart returned";
-    } catch (const kestrel::RunEnd& end) {
-      EXPECT_EQ(end.exit_status, 134);
-    }
+    EXPECT_EQ(status_pstart_ends_with(), 134);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "kestrel: the graphics workstation could not be opened on "
               "\"gmeta\"\n");
@@ -152,12 +158,7 @@ TEST(Pstart, FilesOfAnEarlierRunAreRemovedOrTheRunEnds) {
       std::filesystem::create_directory(c.name);
     ncarg::recording::reset();
     ::testing::internal::CaptureStderr();
-    try {
-      kestrel::pstart();
-      ADD_FAILURE() << "pstart returned";
-    } catch (const kestrel::RunEnd& end) {
-      EXPECT_EQ(end.exit_status, 255);
-    }
+    EXPECT_EQ(status_pstart_ends_with(), 255);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("kestrel: '" + std::string(c.name) + "' cannot be written to (", 0), 0u)
         << err;

@@ -250,43 +250,31 @@ void cpsetr(std::string_view name, float value) {
     state().reals[k] = value;
   record("CPSETR", name, value);
 }
-std::string cpgetc(std::string_view name, int len) {
-  std::string k = cp_key(name);
-  std::string v;
+// A parameter's value as set (per level where it is one), or `none`.
+template <typename V>
+V cp_value(std::string_view name, const std::map<std::string, V>& whole,
+           const std::map<std::pair<std::string, int>, V>& levels, V none) {
+  const std::string k = cp_key(name);
   if (per_level(k.substr(3))) {
-    auto it = state().level_texts.find({k, pai()});
-    if (it != state().level_texts.end()) v = it->second;
-  } else {
-    auto it = state().texts.find(k);
-    if (it != state().texts.end()) v = it->second;
+    auto it = levels.find({k, pai()});
+    return it != levels.end() ? it->second : none;
   }
+  auto it = whole.find(k);
+  return it != whole.end() ? it->second : none;
+}
+std::string cpgetc(std::string_view name, int len) {
+  std::string v = cp_value(name, state().texts, state().level_texts, std::string());
   v.resize(static_cast<size_t>(std::max(len, 0)), ' ');
   record("CPGETC", name);
   return v;
 }
 int cpgeti(std::string_view name) {
-  std::string k = cp_key(name);
-  int v = 0;
-  if (per_level(k.substr(3))) {
-    auto it = state().level_ints.find({k, pai()});
-    if (it != state().level_ints.end()) v = it->second;
-  } else {
-    auto it = state().ints.find(k);
-    if (it != state().ints.end()) v = it->second;
-  }
+  const int v = cp_value(name, state().ints, state().level_ints, 0);
   record("CPGETI", name);
   return v;
 }
 float cpgetr(std::string_view name) {
-  std::string k = cp_key(name);
-  float v = 0;
-  if (per_level(k.substr(3))) {
-    auto it = state().level_reals.find({k, pai()});
-    if (it != state().level_reals.end()) v = it->second;
-  } else {
-    auto it = state().reals.find(k);
-    if (it != state().reals.end()) v = it->second;
-  }
+  const float v = cp_value(name, state().reals, state().level_reals, 0.f);
   record("CPGETR", name);
   return v;
 }
