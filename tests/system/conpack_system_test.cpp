@@ -10,7 +10,11 @@
 //   the remembered conversions and without;
 // - the boxes of the labels placed, put into an area map for a field all
 //   of whose boxes are near: the map CPLBAM makes, word for word, and its
-//   rectangle round the plot when there is no label.
+//   rectangle round the plot when there is no label;
+// - the placement of line labels by penalties CPPLPS, line by line: the
+//   common blocks and the whole workspace it leaves, for labels at a fixed
+//   angle, turned, and along the lines, texts changed and blanked by
+//   CPCHLL, without the gradients, and a workspace that overflows.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/conpack_common.h"
 #include "graphics/ncarg.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -33,10 +38,36 @@ void cpcpag_(float* zdat, float* rwrk);
 void __real_cpcpag_(float* zdat, float* rwrk);
 void cpgrws_(float* rwrk, int* iows, int* lows, int* ierr);
 void cplbam_(float* zdat, float* rwrk, int* iwrk, int* iama);
-// CONPACK's common block of numbers: word 3168 is IOCF, 1 while the lines
-// handed back are closed; 1569 and 1570 the mean gradient and its spread;
-// 3136 and 3137 the gradient array's size (IGRM, IGRN); 3178 its base, IR02.
-extern int cpcom1_[];
+void cpplps_(float* rwrk, int* iptx, int* ipty, int* nxyc);
+void __real_cpplps_(float* rwrk, int* iptx, int* ipty, int* nxyc);
+void cppklb_(float* zdat, float* rwrk, int* iwrk);
+void cpstls_(float* zdat, float* rwrk, int* iwrk);
+void cpinlb_(float* zdat, float* rwrk, int* iwrk);
+void cphllb_(float* zdat, float* rwrk, int* iwrk);
+}
+
+namespace kestrel {
+namespace {
+
+using namespace ncarg::conpack;
+
+// What CPCHLL does to the labels about to be placed: nothing, as the
+// library's own; or, for the "texts changed" cases, a longer text right of
+// the middle (measured by PLCHHQ) and none on the lowest levels.
+bool g_change_texts = false;
+
+}  // namespace
+}  // namespace kestrel
+
+// CONPACK's call-back before and after each act on a line label.
+extern "C" void cpchll_(int* iflg) {
+  if (!kestrel::g_change_texts || *iflg != 1) return;
+  const float value = ncarg::cpgetr("ZDV - Z DATA VALUE");
+  if (value < -2.5f) {
+    ncarg::cpsetc("CTM - CHARACTER TEMPORARY", " ");
+  } else if (ncarg::cpgetr("LBX - LABEL X COORDINATE") > 20.f) {
+    ncarg::cpsetc("CTM - CHARACTER TEMPORARY", "A LONGER TEXT");
+  }
 }
 
 namespace kestrel {
@@ -105,7 +136,7 @@ std::vector<std::uint32_t> trace(Tracer tracer, std::vector<float> z, std::vecto
     tracer(z.data(), rwrk.data(), iwrk.data(), &level, &ijmp, &irw1, &irw2, &nrwk);
     if (ijmp == 0) break;
     out.push_back(static_cast<std::uint32_t>(nrwk));
-    out.push_back(static_cast<std::uint32_t>(cpcom1_[3168]));
+    out.push_back(static_cast<std::uint32_t>(word_i(kIocf)));
     for (int k = 0; k < nrwk; ++k) {
       out.push_back(std::bit_cast<std::uint32_t>(rwrk[static_cast<std::size_t>(irw1 + k)]));
       out.push_back(std::bit_cast<std::uint32_t>(rwrk[static_cast<std::size_t>(irw2 + k)]));
@@ -150,11 +181,11 @@ std::vector<std::uint32_t> gradients(Gradients routine, std::vector<float> z,
                                      std::vector<float> rwrk) {
   routine(z.data(), rwrk.data());
   std::vector<std::uint32_t> out;
-  const int base = cpcom1_[3178], boxes = cpcom1_[3136] * cpcom1_[3137];
+  const int base = word_i(kIrws + 1), boxes = word_i(kIgrm) * word_i(kIgrn);
   for (int k = 0; k < boxes; ++k)
     out.push_back(std::bit_cast<std::uint32_t>(rwrk[static_cast<std::size_t>(base + k)]));
-  out.push_back(static_cast<std::uint32_t>(cpcom1_[1569]));
-  out.push_back(static_cast<std::uint32_t>(cpcom1_[1570]));
+  out.push_back(std::bit_cast<std::uint32_t>(word_r(kGrav)));
+  out.push_back(std::bit_cast<std::uint32_t>(word_r(kGrsd)));
   out.push_back(static_cast<std::uint32_t>(ncarg::nerro()));
   return out;
 }
@@ -191,8 +222,8 @@ int compare_gradients() {
       ncarg::cprect(z.data(), c.kzdt, c.m, c.n, rwrk.data(), static_cast<int>(rwrk.size()),
                     iwrk.data(), static_cast<int>(iwrk.size()));
       // The array's size, set as the label placement sets it before the call.
-      cpcom1_[3136] = 32;
-      cpcom1_[3137] = 30;
+      word_i(kIgrm) = 32;
+      word_i(kIgrn) = 30;
       int block = 2, length = 32 * 30, error = 0;
       cpgrws_(rwrk.data(), &block, &length, &error);
       if (error != 0) return 300;
@@ -245,6 +276,148 @@ int compare_label_maps() {
   return 0;
 }
 
+struct PenaltyCase {
+  const char* name;
+  int field;         // index into kCases
+  int orientation;   // "LLO": at the angle "LLA" (0) or along the line (1)
+  float angle;       // "LLA"
+  bool no_gradient;  // "PW1" and "PW2" 0: no gradient, no interval
+  bool change_texts;
+  int rwrk;          // real workspace
+  int overflow;      // "WSO": when it is full, 2 gives up quietly, 3 is an error
+};
+
+constexpr PenaltyCase kPenaltyCases[] = {
+    {"fixed angle", 1, 0, 0.f, false, false, 30000, 1},
+    {"along the lines", 1, 1, 0.f, false, false, 30000, 1},
+    {"turned", 2, 0, 30.f, false, false, 30000, 1},
+    {"short pieces", 4, 1, 0.f, false, false, 30000, 1},
+    {"texts changed", 4, 1, 0.f, false, true, 30000, 1},
+    {"no gradients", 7, 0, 0.f, true, false, 30000, 1},
+    {"workspace full, quietly", 4, 1, 0.f, false, true, 1750, 2},
+    {"workspace overflows", 4, 1, 0.f, false, true, 1750, 3},
+};
+
+// Everything a call of CPPLPS may change: the two common blocks, the
+// workspace, the line's pointers and length, and the error.
+struct PlacementState {
+  std::vector<int> words;
+  std::string texts;
+  std::vector<float> rwrk;
+  int irw1 = 0, irw2 = 0, nrwk = 0;
+
+  static PlacementState take(const std::vector<float>& rwrk, int irw1, int irw2, int nrwk) {
+    PlacementState s;
+    s.words.resize(std::size(cpcom1_));
+    for (std::size_t k = 0; k < s.words.size(); ++k) s.words[k] = cpcom1_[k].i;
+    s.texts.assign(cpcom2_, sizeof cpcom2_);
+    s.rwrk = rwrk;
+    s.irw1 = irw1, s.irw2 = irw2, s.nrwk = nrwk;
+    return s;
+  }
+  void restore(std::vector<float>& into) const {
+    for (std::size_t k = 0; k < words.size(); ++k) cpcom1_[k].i = words[k];
+    std::copy(texts.begin(), texts.end(), cpcom2_);
+    into = rwrk;
+  }
+  bool operator==(const PlacementState& o) const {
+    return words == o.words && texts == o.texts && irw1 == o.irw1 && irw2 == o.irw2 &&
+           nrwk == o.nrwk && rwrk.size() == o.rwrk.size() &&
+           std::equal(rwrk.begin(), rwrk.end(), o.rwrk.begin(),
+                      [](float a, float b) { return std::bit_cast<std::uint32_t>(a) ==
+                                                    std::bit_cast<std::uint32_t>(b); });
+  }
+};
+
+// The labels placed before the lines', as CPPKLP places them: the levels'
+// texts and sizes, the information label, the highs and lows; then the
+// gradient array.
+void labels_before_the_lines(std::vector<float>& z, std::vector<float>& rwrk,
+                             std::vector<int>& iwrk) {
+  cppklb_(z.data(), rwrk.data(), iwrk.data());
+  cpstls_(z.data(), rwrk.data(), iwrk.data());
+  word_i(kInil) = word_i(kNlbs) + 1;
+  cpinlb_(z.data(), rwrk.data(), iwrk.data());
+  word_i(kInhl) = word_i(kNlbs) + 1;
+  cphllb_(z.data(), rwrk.data(), iwrk.data());
+  word_i(kInll) = word_i(kNlbs) + 1;
+  word_i(kIgrm) = 40;
+  word_i(kIgrn) = 30;
+  int block = 2, length = 40 * 30, error = 0;
+  cpgrws_(rwrk.data(), &block, &length, &error);
+  cpcpag_(z.data(), rwrk.data());
+}
+
+// Whether a line label was placed with a text CPCHLL changed: its level
+// is then given as minus its extents' place in block 4.
+bool some_text_changed(const std::vector<float>& rwrk) {
+  for (int k = word_i(kInll); k <= word_i(kNlbs); ++k)
+    if (rwrk[static_cast<std::size_t>(word_i(kIrws + 2) + 4 * (k - 1) + 3)] <= 0.f) return true;
+  return false;
+}
+
+// 0 when the library's CPPLPS and this program's leave the same state after
+// every line of every level (those without labels too: their texts are
+// empty); otherwise 70 + the case's index (90 + when the overflow that
+// should be an error is not, or another is; 100 + when no text was changed
+// where it should be).
+int compare_penalty_placement() {
+  for (std::size_t k = 0; k < std::size(kPenaltyCases); ++k) {
+    const PenaltyCase& pc = kPenaltyCases[k];
+    const TraceCase& c = kCases[pc.field];
+    std::vector<float> z = field(c);
+    std::vector<float> rwrk(static_cast<std::size_t>(pc.rwrk));
+    std::vector<int> iwrk(20000);
+    ncarg::cpseti("RWC - REAL WORKSPACE FOR CONTOURS", c.buffer);
+    ncarg::cpsetr("SPV - SPECIAL VALUE", c.special ? kSpecial : 0.f);
+    ncarg::cpseti("LLP - LINE LABEL POSITIONING", 3);
+    ncarg::cpseti("LLO - LINE LABEL ORIENTATION", pc.orientation);
+    ncarg::cpsetr("LLA - LINE LABEL ANGLE", pc.angle);
+    ncarg::cpsetr("PW1 - PENALTY WEIGHT 1", pc.no_gradient ? 0.f : 2.f);
+    ncarg::cpsetr("PW2 - PENALTY WEIGHT 2", pc.no_gradient ? 0.f : 1.f);
+    ncarg::cpseti("WSO - WORKSPACE OVERFLOW FLAG", pc.overflow);
+    g_change_texts = pc.change_texts;
+    ncarg::cprect(z.data(), c.kzdt, c.m, c.n, rwrk.data(), static_cast<int>(rwrk.size()),
+                  iwrk.data(), static_cast<int>(iwrk.size()));
+    labels_before_the_lines(z, rwrk, iwrk);
+    const int nclv = word_i(kNclv);
+    bool overflowed = false;
+    for (int iclw = 1; iclw <= nclv && !overflowed; ++iclw) {
+      word_i(kIclw) = iclw;
+      word_i(kIclv) = word_i(kIclp + iclw - 1);
+      float level = word_r(kClev + word_i(kIclv) - 1);
+      int ijmp = 0, irw1 = 0, irw2 = 0, nrwk = 0;
+      for (;;) {
+        cptrcl_(z.data(), rwrk.data(), iwrk.data(), &level, &ijmp, &irw1, &irw2, &nrwk);
+        if (ijmp == 0 || ncarg::nerro() != 0) break;
+        const PlacementState before = PlacementState::take(rwrk, irw1, irw2, nrwk);
+        __real_cpplps_(rwrk.data(), &irw1, &irw2, &nrwk);
+        const int library_error = ncarg::nerro();
+        if (library_error != 0) ncarg::errof();
+        const PlacementState library = PlacementState::take(rwrk, irw1, irw2, nrwk);
+        before.restore(rwrk);
+        irw1 = before.irw1, irw2 = before.irw2, nrwk = before.nrwk;
+        cpplps_(rwrk.data(), &irw1, &irw2, &nrwk);
+        const int our_error = ncarg::nerro();
+        if (our_error != 0) ncarg::errof();
+        if (!(PlacementState::take(rwrk, irw1, irw2, nrwk) == library) ||
+            our_error != library_error) {
+          std::fprintf(stderr, "%s: placement differs at level %d\n", pc.name, iclw);
+          return 70 + static_cast<int>(k);
+        }
+        if (our_error != 0) {
+          overflowed = true;
+          break;
+        }
+      }
+    }
+    if (overflowed != (pc.overflow == 3)) return 90 + static_cast<int>(k);
+    if (pc.change_texts && !some_text_changed(rwrk)) return 100 + static_cast<int>(k);
+  }
+  g_change_texts = false;
+  return 0;
+}
+
 // Runs `check` in a child with GKS open on a metafile; its status.
 int in_library(int (*check)()) {
   testing::TempDir dir;
@@ -270,6 +443,10 @@ TEST(LineTracing, HandsBackTheLibrarysLinesToTheBit) {
 
 TEST(LabelGradients, AreTheLibrarysToTheBit) {
   EXPECT_EQ(in_library(&compare_gradients), 0);
+}
+
+TEST(PenaltyPlacement, PlacesTheLibrarysLabelsToTheBit) {
+  EXPECT_EQ(in_library(&compare_penalty_placement), 0);
 }
 
 TEST(LabelBoxes, MakeTheMapCplbamMakes) {
