@@ -168,7 +168,8 @@ class PlacedBoxes {
   // Both are non-decreasing, so boxes that share a point share a cell.
   static int cell(float v, float lo, float hi) {
     const double f = (static_cast<double>(v) - lo) / (static_cast<double>(hi) - lo) * kCells;
-    return static_cast<int>(std::clamp(std::floor(f), 0.0, kCells - 1.0));
+    if (!(f > 0.0)) return 0;  // below, or a viewport of no width
+    return f >= kCells - 1.0 ? kCells - 1 : static_cast<int>(f);
   }
   int column(float x) const { return cell(x, xvpl_, xvpr_); }
   int row(float y) const { return cell(y, yvpb_, yvpt_); }
