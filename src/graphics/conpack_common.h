@@ -25,12 +25,12 @@ void cpgetc_(const char* name, char* value, std::size_t name_length, std::size_t
 namespace ncarg::conpack {
 
 enum Word : int {
-  kAnll = 3,     // "LLA": the angle of line labels, when fixed
-  kCdmx = 4,     // "PC3": the penalty scheme's largest change of direction
-  kChwm = 5,     // "CWM": the character width multiplier
-  kCinu = 17,    // the contour interval in use
-  kCldb = 18,    // CLDB(256), CLDL, CLDR, CLDT: the extents of each
-  kCldl = 274,   // level's line labels
+  kAnll = 3,    // "LLA": the angle of line labels, when fixed
+  kCdmx = 4,    // "PC3": the penalty scheme's largest change of direction
+  kChwm = 5,    // "CWM": the character width multiplier
+  kCinu = 17,   // the contour interval in use
+  kCldb = 18,   // CLDB(256), CLDL, CLDR, CLDT: the extents of each
+  kCldl = 274,  // level's line labels
   kCldr = 530,
   kCldt = 786,
   kClev = 1042,  // CLEV(256): the levels

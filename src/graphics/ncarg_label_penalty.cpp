@@ -46,6 +46,9 @@ using namespace ncarg::conpack;
 
 struct Box {
   float left, right, bottom, top;
+  // False when an edge is NaN: the library's comparisons with it are all
+  // false, so such a box overlaps nothing.
+  bool ordinary() const { return left == left && right == right && bottom == bottom && top == top; }
 };
 
 // A box of half-extents l, r, b, t round (x, y), turned through `angle`
@@ -83,9 +86,7 @@ class PlacedBoxes {
 
   // Whether a label in `box` would touch or overlap one placed before.
   bool overlaps(const Box& box) const {
-    if (!(box.left == box.left && box.right == box.right && box.bottom == box.bottom &&
-          box.top == box.top))
-      return false;  // the library's comparisons with NaN are all false
+    if (!box.ordinary()) return false;
     const int i0 = column(box.left), i1 = column(box.right);
     const int j0 = row(box.bottom), j1 = row(box.top);
     for (int j = j0; j <= j1; ++j)
@@ -137,12 +138,9 @@ class PlacedBoxes {
     const float* w = label(rwrk, k);
     const float width = xvpr_ - xvpl_;
     float etra = 0.f;
-    if (k >= word_i(kInll))
-      etra = .5f * word_r(kChwm) * word_r(kWcll) * width;
-    else if (k >= word_i(kInhl))
-      etra = .5f * word_r(kChwm) * word_r(kWchl) * width;
-    else if (k >= word_i(kInil))
-      etra = .5f * word_r(kChwm) * word_r(kWcil) * width;
+    if (k >= word_i(kInll)) etra = .5f * word_r(kChwm) * word_r(kWcll) * width;
+    else if (k >= word_i(kInhl)) etra = .5f * word_r(kChwm) * word_r(kWchl) * width;
+    else if (k >= word_i(kInil)) etra = .5f * word_r(kChwm) * word_r(kWcil) * width;
     const int icol = static_cast<int>(w[3]);
     float l, r, b, t;
     if (icol <= 0) {
@@ -156,9 +154,7 @@ class PlacedBoxes {
     const int id = static_cast<int>(boxes_.size());
     boxes_.push_back(p);
     const Box& box = p.box;
-    if (!(box.left == box.left && box.right == box.right && box.bottom == box.bottom &&
-          box.top == box.top))
-      return;  // overlaps nothing
+    if (!box.ordinary()) return;
     for (int j = row(box.bottom); j <= row(box.top); ++j)
       for (int i = column(box.left); i <= column(box.right); ++i)
         cells_[static_cast<std::size_t>(j * kCells + i)].push_back(id);
@@ -213,9 +209,9 @@ class PenaltyPlacer {
   // What a candidate's label would be: its box and its text's extents.
   struct Candidate {
     float x, y, angle;
-    int changed;              // ICHF: the text was changed by CPCHLL
+    int changed;                   // ICHF: the text was changed by CPCHLL
     float dtol, dtor, dtob, dtot;  // its extents, when changed
-    float l, r, b, t;         // its half-extents with the white space
+    float l, r, b, t;              // its half-extents with the white space
   };
   float& x(int i) { return rwrk_[iptx_ + i - 1]; }
   float& y(int i) { return rwrk_[ipty_ + i - 1]; }
@@ -310,7 +306,8 @@ float PenaltyPlacer::direction(int i) {
   const float xc = x(i), yc = y(i);
   if (i == 1) return std::atan2(y(2) - yc, x(2) - xc);
   if (i == n_) return std::atan2(yc - y(n_ - 1), xc - x(n_ - 1));
-  return .5f * (std::atan2(yc - y(i - 1), xc - x(i - 1)) + std::atan2(y(i + 1) - yc, x(i + 1) - xc));
+  return .5f *
+         (std::atan2(yc - y(i - 1), xc - x(i - 1)) + std::atan2(y(i + 1) - yc, x(i + 1) - xc));
 }
 
 PenaltyPlacer::Verdict PenaltyPlacer::judge(int i, Candidate& c, float& penalty) {
@@ -351,12 +348,10 @@ PenaltyPlacer::Verdict PenaltyPlacer::judge(int i, Candidate& c, float& penalty)
   const float wtgr = word_r(kWtgr);
   if (wtgr > 0.f || esci_ != 0.f) {
     const int igrm = word_i(kIgrm), igrn = word_i(kIgrn);
-    const int igin = std::max(
-        1, std::min(igrm, 1 + static_cast<int>((c.x - xvpl) / (xvpr - xvpl) *
-                                               static_cast<float>(igrm))));
-    const int jgin = std::max(
-        1, std::min(igrn, 1 + static_cast<int>((c.y - yvpb) / (yvpt - yvpb) *
-                                               static_cast<float>(igrn))));
+    const int igin = std::max(1, std::min(igrm, 1 + static_cast<int>((c.x - xvpl) / (xvpr - xvpl) *
+                                                                     static_cast<float>(igrm))));
+    const int jgin = std::max(1, std::min(igrn, 1 + static_cast<int>((c.y - yvpb) / (yvpt - yvpb) *
+                                                                     static_cast<float>(igrn))));
     grad = rwrk_[word_i(kIrws + 1) + (jgin - 1) * igrm + igin - 1];
     if (grad < 0.f) return Verdict::Skip;
   }
@@ -367,9 +362,9 @@ PenaltyPlacer::Verdict PenaltyPlacer::judge(int i, Candidate& c, float& penalty)
   }
   if (esci_ != 0.f) {
     const float ancl = direction(i);
-    const float fncl = (wlbl * std::abs(std::sin(c.angle - ancl)) +
-                        hlbl * std::abs(std::cos(c.angle - ancl))) /
-                       (esci_ / grad);
+    const float fncl =
+        (wlbl * std::abs(std::sin(c.angle - ancl)) + hlbl * std::abs(std::cos(c.angle - ancl))) /
+        (esci_ / grad);
     if (fncl > word_r(kFncm)) return Verdict::Skip;
     penalty = penalty + word_r(kWtnc) * fncl / word_r(kFncm);
   }
@@ -462,9 +457,7 @@ float PenaltyPlacer::curviness(int i, float crad) {
     const float dx = x(k) - xc, dy = y(k) - yc;
     return dx * dx + dy * dy > crad * crad;
   };
-  auto open = [&] {
-    return std::abs(x(n_) - x(1)) > .0001f || std::abs(y(n_) - y(1)) > .0001f;
-  };
+  auto open = [&] { return std::abs(x(n_) - x(1)) > .0001f || std::abs(y(n_) - y(1)) > .0001f; };
   auto turn = [&](int j, int k, int l) {
     float cdap = 57.2957795130823f * std::abs(std::atan2(y(l) - y(k), x(l) - x(k)) -
                                               std::atan2(y(k) - y(j), x(k) - x(j)));
