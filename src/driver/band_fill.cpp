@@ -10,9 +10,17 @@
 namespace kestrel {
 namespace {
 
-// A tile's map: 20 words per grid point of the tile never overflowed on
-// noisy or many-wave fields; a map found full grows all the same.
-constexpr int kTileMapWords = 20 * (kFillTileCells + 2) * (kFillTileCells + 2);
+// A tile's map: 20 words per grid point of the largest tile never
+// overflowed on noisy or many-wave fields; a map found full grows all the
+// same.
+int tile_map_words(const Tiling& tiles) {
+  auto longest = [](const std::vector<Span>& spans) {
+    int n = 1;
+    for (const Span& s : spans) n = std::max(n, s.last - s.first + 1);
+    return n;
+  };
+  return 20 * (longest(tiles.columns) + 2) * (longest(tiles.rows) + 2);
+}
 
 // CONPACK's user coordinates of the grid's first and last index along one
 // axis ("XC1"/"XCM" or "YC1"/"YCN"). Equal values mean 1 and the count.
@@ -103,24 +111,21 @@ class OutsideTheTile {
 
 }  // namespace
 
-void fill_by_tiles(WorkArrays& w, const Section& s) {
+void fill_by_tiles(WorkArrays& w, const Section& s, const Tiling& tiles) {
   const OutsideTheTile outside;
-  if (w.tile_area.size() < kTileMapWords) w.tile_area.resize(kTileMapWords);
+  if (w.tile_area.size() < tile_map_words(tiles)) w.tile_area.resize(tile_map_words(tiles));
   ncarg::gslwsc(1.f);
-  for_each_tile(w, s, kFillTileCells, 1, [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
+  for_each_tile(w, s, tiles, [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
 }
 
-void for_each_tile(WorkArrays& w, const Section& s, int cells, int overlap,
-                   const TileWork& each) {
+void for_each_tile(WorkArrays& w, const Section& s, const Tiling& tiles, const TileWork& each) {
   AxisCoordinates xc{"XC1 - X COORDINATE AT INDEX 1", "XCM - X COORDINATE AT INDEX M"};
   AxisCoordinates yc{"YC1 - Y COORDINATE AT INDEX 1", "YCN - Y COORDINATE AT INDEX N"};
   xc.fetch();
   yc.fetch();
-  const std::vector<Span> columns = tile_spans(s.nt, cells, overlap);
-  const std::vector<Span> rows = tile_spans(s.lx, cells, overlap);
-  for (const Span& y : rows) {
+  for (const Span& y : tiles.rows) {
     yc.set_for(y, s.lx);
-    for (const Span& x : columns) {
+    for (const Span& x : tiles.columns) {
       xc.set_for(x, s.nt);
       float* first = s.f + static_cast<std::ptrdiff_t>(x.first - 1) +
                      static_cast<std::ptrdiff_t>(y.first - 1) * s.nt;
@@ -135,27 +140,12 @@ void for_each_tile(WorkArrays& w, const Section& s, int cells, int overlap,
                 w.IWRK.size());
 }
 
-std::vector<Span> tile_spans(int n, int cells, int overlap) {
-  if (n <= 1 || cells < 1) return {Span{1, std::max(n, 1)}};
-  const int tiles = (n - 1 + cells - 1) / cells;
-  std::vector<Span> spans;
-  spans.reserve(static_cast<std::size_t>(tiles));
-  // Tile k takes cells ends[k] .. ends[k+1], evenly spread, and the
-  // `overlap` cells before them.
-  auto end = [&](int k) {
-    return 1 + static_cast<int>(static_cast<long long>(n - 1) * k / tiles);
-  };
-  for (int k = 0; k < tiles; ++k)
-    spans.push_back(Span{k == 0 ? 1 : std::max(1, end(k) - overlap), end(k + 1)});
-  return spans;
-}
-
-void fill_bands(WorkArrays& w, const Section& s) {
+void fill_bands(WorkArrays& w, const Section& s, std::span<const float> levels) {
   const long long points = static_cast<long long>(s.nt) * s.lx;
   if (points <= kOneMapPoints)
     fill_from_one_map(w, s);
   else
-    fill_by_tiles(w, s);
+    fill_by_tiles(w, s, fill_tiling(s, levels));
 }
 
 void band_edges_into_map(WorkArrays& w, WorkArray<int>& map, float* z) {

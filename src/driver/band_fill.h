@@ -6,9 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "driver/plot.h"
+#include "driver/tiles.h"
 #include "driver/work_arrays.h"
 
 namespace kestrel {
@@ -16,48 +18,25 @@ namespace kestrel {
 // Sections of up to this many points are filled from one area map: their
 // fills stay exactly as they have always been drawn.
 constexpr long long kOneMapPoints = 65536;
-// The cells of a tile along each side: of the fills, and of the lines.
-// A tile's area map costs AREAS time that grows faster than its edges (each
-// line begun is put in place along all the map holds), so the fills take
-// the smaller tiles; the lines, whose dashes start again in each tile,
-// the larger.
-constexpr int kFillTileCells = 48;
-constexpr int kLineTileCells = 64;
-
-// A run of grid points from `first` to `last` (1-based, inclusive).
-struct Span {
-  int first = 1;
-  int last = 1;
-  bool operator==(const Span&) const = default;
-};
-
-// Points 1..n cut into runs of about `cells` cells each. Neighbours
-// overlap by `overlap` cells: by one for the fills, so that each seam lies
-// inside a cell the next tile fills again (no hairline shows where two
-// tiles' fills meet); by none for the lines, which are drawn once.
-std::vector<Span> tile_spans(int n, int cells, int overlap = 1);
-
-// Each tile of the section (spans of `cells` cells overlapping by
-// `overlap`) made CONPACK's field in turn: CPRECT of its part of the
-// array, with the section's first dimension, and its part of the grid
-// coordinates ("XC1"/"XCM", "YC1"/"YCN"), so that every tile lands where
-// its points lie. `each` is then given the tile and its first point. On
-// return the whole section is CONPACK's field again, with its
+// Each tile of the section made CONPACK's field in turn: CPRECT of its
+// part of the array, with the section's first dimension, and its part of
+// the grid coordinates ("XC1"/"XCM", "YC1"/"YCN"), so that every tile
+// lands where its points lie. `each` is then given the tile and its first
+// point. On return the whole section is CONPACK's field again, with its
 // coordinates as they were.
 using TileWork = std::function<void(const Span& x, const Span& y, float* first)>;
-void for_each_tile(WorkArrays& w, const Section& s, int cells, int overlap,
-                   const TileWork& each);
+void for_each_tile(WorkArrays& w, const Section& s, const Tiling& tiles, const TileWork& each);
 
-// The bands filled: contdf has installed the fill levels; the work arrays
-// are sized for the section (size_for). On return the
-// whole section is CONPACK's field again (CPRECT), with its coordinates as
-// they were, and the line width scale is 1.
-void fill_bands(WorkArrays& w, const Section& s);
+// The bands filled: contdf has installed the fill levels, `levels`; the
+// work arrays are sized for the section (size_for). On return the whole
+// section is CONPACK's field again (CPRECT), with its coordinates as they
+// were, and the line width scale is 1.
+void fill_bands(WorkArrays& w, const Section& s, std::span<const float> levels);
 
 // The two ways fill_bands takes, by the size of the section: one area map
-// of the whole section, and the tiles.
+// of the whole section, and the tiles given (fill_tiling).
 void fill_from_one_map(WorkArrays& w, const Section& s);
-void fill_by_tiles(WorkArrays& w, const Section& s);
+void fill_by_tiles(WorkArrays& w, const Section& s, const Tiling& tiles);
 
 // The band edges (CPCLAM) of the field `z` last given to CPRECT into the
 // area map `map` (set up by ARINAM), preprocessed, with room left for

@@ -44,7 +44,8 @@ void draw_lines_by_tiles(WorkArrays& w, const Section& s) {
     // One map of every box, which CPLBAM makes from the labels placed.
     mask_of_label_boxes(w, s);
   }
-  for_each_tile(w, s, kLineTileCells, 0, [&](const Span&, const Span&, float* first) {
+  const Tiling tiles{tile_spans(s.nt, kLineTileCells, 0), tile_spans(s.lx, kLineTileCells, 0)};
+  for_each_tile(w, s, tiles, [&](const Span&, const Span&, float* first) {
     int* mask = w.kst_area.data();
     if (boxes) {
       ncarg::arinam(w.tile_area.data(), w.tile_area.size());

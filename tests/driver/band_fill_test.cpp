@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,84 @@ TEST(TileSpans, CoverEveryCellWithOneCellOfOverlap) {
   }
 }
 
-// A section of nt x lx points whose value is its column number j: each
-// tile's range is the columns it spans.
+// A section of nt x lx points, value(column, row) at each (1-based).
+std::vector<float> field(int nt, int lx, float (*value)(int column, int row)) {
+  std::vector<float> f(static_cast<std::size_t>(nt) * static_cast<std::size_t>(lx));
+  for (int i = 0; i < lx; ++i)
+    for (int j = 0; j < nt; ++j)
+      f[static_cast<std::size_t>(j) + static_cast<std::size_t>(i) * static_cast<std::size_t>(nt)] =
+          value(j + 1, i + 1);
+  return f;
+}
+
+float column_number(int column, int) { return static_cast<float>(column); }
+// Below, between and above the limits 100 and 200 by turns, changing band
+// every `n` rows: 2/n band edges cross each cell of a column.
+template <int n>
+float bands_by_rows(int, int row) {
+  return (row - 1) / n % 2 == 0 ? 0.f : 300.f;
+}
+
+// The tiles are square unless band edges cross the rows often: then they
+// are flattened, until about 12 edges cross a tile's column, down to 12
+// rows, and widened to about as many cells, up to four tiles' width.
+TEST(FillTileShape, FlattenedWhereBandEdgesCrossTheRowsOften) {
+  struct Case {
+    const char* name;
+    float (*value)(int, int);
+    TileShape shape;
+  };
+  const Case cases[] = {
+      {"edges along the rows only", &column_number, {48, 48}},
+      {"an edge in every 4 cells", &bands_by_rows<8>, {48, 48}},
+      {"an edge in every 3 cells", &bands_by_rows<6>, {62, 37}},
+      {"an edge in every cell", &bands_by_rows<2>, {192, 12}},
+      {"two edges in every cell", &bands_by_rows<1>, {192, 12}},
+  };
+  const float levels[] = {200.f, 100.f, 1.0e37f};  // in any order
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> f = field(400, 300, c.value);
+    EXPECT_EQ(fill_tile_shape(Section{f.data(), 400, 300}, levels), c.shape);
+  }
+  std::vector<float> f = field(400, 300, &bands_by_rows<1>);
+  EXPECT_EQ(fill_tile_shape(Section{f.data(), 400, 300}, {}), TileShape{});  // no levels
+}
+
+// The cell two fill tiles share is filled by both: a seam is moved off a
+// cell that band edges run along, to the nearest one they do not, within a
+// quarter of a tile; where every cell near it is crossed alike it stays.
+TEST(FillTiling, SeamsLeaveTheCellsBandEdgesRunAlong) {
+  const float levels[] = {100.f, 200.f};
+  {
+    SCOPED_TRACE("band edges along every other row");
+    std::vector<float> f = field(400, 300, &bands_by_rows<2>);
+    const Tiling tiles = fill_tiling(Section{f.data(), 400, 300}, levels);
+    EXPECT_EQ(tiles.columns, tile_spans(400, 192));  // no edge crosses a column
+    ASSERT_EQ(tiles.rows.size(), tile_spans(300, 12).size());
+    for (std::size_t k = 1; k < tiles.rows.size(); ++k) {
+      const int shared = tiles.rows[k].first;  // the cell shared..shared+1
+      EXPECT_EQ(shared, tiles.rows[k - 1].last - 1);
+      EXPECT_EQ(bands_by_rows<2>(1, shared), bands_by_rows<2>(1, shared + 1)) << shared;
+      EXPECT_LE(std::abs(tiles.rows[k - 1].last - tile_spans(300, 12, 0)[k - 1].last), 3);
+    }
+  }
+  {
+    SCOPED_TRACE("a band edge in the cell of a seam's even place");
+    // 400 columns in 9 tiles of 48 cells: the second seam's cell is 88..89.
+    std::vector<float> f = field(400, 100, [](int column, int) { return column <= 88 ? 0.f : 300.f; });
+    const Tiling tiles = fill_tiling(Section{f.data(), 400, 100}, levels);
+    std::vector<Span> expected = tile_spans(400, 48);
+    ASSERT_EQ(expected[1], (Span{44, 89}));
+    expected[1].last = 88;  // the nearest cell no edge crosses, 87..88
+    expected[2].first = 87;
+    EXPECT_EQ(tiles.columns, expected);
+    EXPECT_EQ(tiles.rows, tile_spans(100, 48));
+  }
+}
+
+// A section whose value is its column number: each tile's range is the
+// columns it spans.
 class BandFill : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,15 +178,11 @@ class BandFill : public ::testing::Test {
     run.fillcb.clev[1] = 200.f;
   }
 
-  void fill(int nt, int lx) {
-    f.assign(static_cast<std::size_t>(nt) * static_cast<std::size_t>(lx), 0.f);
-    for (int i = 0; i < lx; ++i)
-      for (int j = 0; j < nt; ++j)
-        f[static_cast<std::size_t>(j) + static_cast<std::size_t>(i) * static_cast<std::size_t>(nt)] =
-            static_cast<float>(j + 1);
+  void fill(int nt, int lx, float (*value)(int column, int row) = &column_number) {
+    f = field(nt, lx, value);
     s = Section{f.data(), nt, lx};
     run.work.size_for(nt, lx);
-    fill_bands(run.work, s);
+    fill_bands(run.work, s, std::span<const float>(run.fillcb.clev.data(), 3));
   }
 
   kestrel::Run run;
@@ -180,6 +254,24 @@ TEST_F(BandFill, LargeSectionTileByTile) {
   EXPECT_EQ(calls.back(), R"(CPSETI("PAI - PARAMETER ARRAY INDEX",0))");
   // No tile is given the whole section's map.
   EXPECT_EQ(find_call(calls, "ARINAM(" + std::to_string(run.work.kst_area.size()) + ")"), -1);
+}
+
+// Band edges in every cell of a column: flat tiles, each contoured from its
+// own part of the section.
+TEST_F(BandFill, FlatTilesWhereBandEdgesCrossTheRows) {
+  fill(301, 241, &bands_by_rows<2>);
+  const Tiling tiles = fill_tiling(s, std::span<const float>(run.fillcb.clev.data(), 3));
+  ASSERT_EQ(tiles.columns.size(), 2u);
+  ASSERT_EQ(tiles.rows.size(), 20u);
+  std::vector<std::string> order;
+  for (const Span& y : tiles.rows)
+    for (const Span& x : tiles.columns)
+      order.push_back("CPRECT(301," + std::to_string(x.last - x.first + 1) + "," +
+                      std::to_string(y.last - y.first + 1) + ",");
+  order.push_back("CPRECT(301,301,241,");
+  EXPECT_TRUE(in_order(rec::calls(), order));
+  EXPECT_EQ(calls_of("CPRECT").size(), 41u);
+  EXPECT_EQ(calls_of("ARSCAM").size(), 40u);
 }
 
 // Coordinates set for the whole grid (increasing or reversed) are shared

@@ -1,5 +1,6 @@
-// The tiled band fill against the real library: a noisy section filled from
-// one area map and tile by tile, drawn on two PostScript pages and rendered
+// The tiled band fill against the real library: a noisy section, and one of
+// many waves whose tiles are flattened, each filled from one area map and
+// tile by tile, drawn on two PostScript pages and rendered
 // by Ghostscript with anti-aliasing on. The tiles must give the same
 // picture: differences only as single pixels along band edges, where the
 // order of the fills decides which band's colour a pixel takes, and no
@@ -29,21 +30,34 @@
 namespace kestrel {
 namespace {
 
-constexpr int kNt = 300, kLx = 200;  // 5 x 4 tiles
+constexpr int kNt = 300, kLx = 200;
 constexpr double kPi = 3.14159265358979;
 // The viewport: the grid's columns and rows fill it.
 constexpr float kLeft = 0.1f, kRight = 0.9f, kBottom = 0.3f, kTop = 0.7f;
+constexpr float kLimits[] = {-600, -400, -200, 0, 200, 400, 600};
 
-// Waves with a reproducible +-5 % of noise.
-std::vector<float> noisy_section() {
+// A noisy field, filled by square tiles, and one of many waves whose band
+// edges cross the rows so often that its tiles are flattened.
+struct SeamCase {
+  const char* name;
+  int waves_x, waves_y;
+  double noise;  // the most added, either way
+};
+constexpr SeamCase kSeamCases[] = {{"noisy", 3, 2, 45.0}, {"many waves", 10, 16, 0.0}};
+const SeamCase* g_case = &kSeamCases[0];
+
+// Waves with a reproducible noise.
+std::vector<float> section(const SeamCase& c) {
   std::vector<float> f(static_cast<std::size_t>(kNt) * kLx);
   unsigned state = 12345;
   for (int i = 0; i < kLx; ++i)
     for (int j = 0; j < kNt; ++j) {
       state = state * 1103515245u + 12345u;
-      const double noise = static_cast<double>((state >> 8) % 1000) / 1000.0 * 90.0 - 45.0;
+      const double noise =
+          (static_cast<double>((state >> 8) % 1000) / 1000.0 * 2.0 - 1.0) * c.noise;
       f[static_cast<std::size_t>(j + i * kNt)] = static_cast<float>(
-          600.0 * std::sin(2 * kPi * 3 * j / kNt) * std::cos(2 * kPi * 2 * i / kLx) + noise);
+          600.0 * std::sin(2 * kPi * c.waves_x * j / kNt) * std::cos(2 * kPi * c.waves_y * i / kLx) +
+          noise);
     }
   return f;
 }
@@ -57,18 +71,20 @@ std::vector<float> noisy_section() {
   Run run;
   const ActiveRun active(run);
   run.fillcb.npats = 8;
-  const float limits[] = {-600, -400, -200, 0, 200, 400, 600};
   for (int k = 0; k < 8; ++k) run.fillcb.ipat[static_cast<std::size_t>(k)] = 100 + 9 * k;
-  for (int k = 0; k < 7; ++k) run.fillcb.clev[static_cast<std::size_t>(k)] = limits[k];
+  for (int k = 0; k < 7; ++k) run.fillcb.clev[static_cast<std::size_t>(k)] = kLimits[k];
   dfclrs(-run.fillcb.npats, run.fillcb.ipat);
-  std::vector<float> f = noisy_section();
+  std::vector<float> f = section(*g_case);
   const Section s{f.data(), kNt, kLx};
-  for (const auto fill : {&fill_from_one_map, &fill_by_tiles}) {
+  for (const bool tiled : {false, true}) {
     ncarg::set(kLeft, kRight, kBottom, kTop, 1.f, kNt, 1.f, kLx, 1);
     ncarg::cpsetr("SPV", 1.0e38f);
     contdf(run.pppp, run.fillcb);
     run.work.size_for(kNt, kLx);
-    fill(run.work, s);
+    if (tiled)
+      fill_by_tiles(run.work, s, fill_tiling(s, kLimits));
+    else
+      fill_from_one_map(run.work, s);
     ncarg::frame();
   }
   ncarg::clsgks();
@@ -76,7 +92,17 @@ std::vector<float> noisy_section() {
   _exit(0);
 }
 
-TEST(BandFillWithTheLibrary, TilesDrawTheSameBandsWithoutSeams) {
+void same_bands_without_seams(const SeamCase& c) {
+  SCOPED_TRACE(c.name);
+  g_case = &c;
+  std::vector<float> f = section(c);
+  const TileShape shape = fill_tile_shape(Section{f.data(), kNt, kLx}, kLimits);
+  const Tiling tiles = fill_tiling(Section{f.data(), kNt, kLx}, kLimits);
+  if (c.noise == 0.0) {
+    ASSERT_LT(shape.rows, kFillTileCells);  // the flattened tiles are what is tried
+  } else {
+    ASSERT_EQ(shape, TileShape{});
+  }
   testing::TempDir dir;
   const int status = testing::exit_status_in_child([] { draw_both_ways(); });
   ASSERT_EQ(status, 0);
@@ -113,18 +139,26 @@ TEST(BandFillWithTheLibrary, TilesDrawTheSameBandsWithoutSeams) {
 
   // Along each seam, the pixel columns and rows where a tile's fill ends
   // (grid indices last - 1 and last of each span but the final one): no
-  // more differences than in the worst column or row elsewhere. A hairline
-  // along a seam would differ in nearly all its pixels; the band edges of
-  // a noisy field cross any column or row in a few in ten.
-  auto column_differences = [&](int x) {
-    int n = 0;
-    for (int y = grid.y0; y <= grid.y1; ++y) n += differs(x, y);
-    return n;
+  // longer run of differences than in any column or row elsewhere, and for
+  // the noisy field no more differences than in the worst. A hairline, or a
+  // band edge drawn twice along a seam, would differ in a run the length of
+  // the seam; a band edge crossing it, in a few pixels. The edges of the
+  // many waves cross each seam a hundred times, so there only the runs
+  // are held to the rest.
+  struct Differences {
+    int count = 0, run = 0;
   };
-  auto row_differences = [&](int y) {
-    int n = 0;
-    for (int x = grid.x0; x <= grid.x1; ++x) n += differs(x, y);
-    return n;
+  auto along = [&](bool column, int at) {
+    Differences d;
+    int run = 0;
+    const int from = column ? grid.y0 : grid.x0, to = column ? grid.y1 : grid.x1;
+    for (int p = from; p <= to; ++p) {
+      const bool differ = column ? differs(at, p) : differs(p, at);
+      d.count += differ;
+      run = differ ? run + 1 : 0;
+      d.run = std::max(d.run, run);
+    }
+    return d;
   };
   auto seam_pixels = [](const std::vector<Span>& spans, int n, int from, int to) {
     std::vector<int> pixels;
@@ -136,29 +170,33 @@ TEST(BandFillWithTheLibrary, TilesDrawTheSameBandsWithoutSeams) {
       }
     return pixels;
   };
-  const std::vector<int> seam_columns =
-      seam_pixels(tile_spans(kNt, kFillTileCells), kNt, filled.x0, filled.x1);
-  const std::vector<int> seam_rows =
-      seam_pixels(tile_spans(kLx, kFillTileCells), kLx, filled.y1, filled.y0);
   auto is_in = [](const std::vector<int>& v, int p) {
     return std::find(v.begin(), v.end(), p) != v.end();
   };
-  int worst_column = 0, worst_row = 0;
-  for (int x = grid.x0; x <= grid.x1; ++x)
-    if (!is_in(seam_columns, x)) worst_column = std::max(worst_column, column_differences(x));
-  for (int y = grid.y0; y <= grid.y1; ++y)
-    if (!is_in(seam_rows, y)) worst_row = std::max(worst_row, row_differences(y));
-  const int rows = grid.y1 - grid.y0 + 1, columns = grid.x1 - grid.x0 + 1;
-  ASSERT_LT(worst_column, rows / 2);
-  ASSERT_LT(worst_row, columns / 2);
-  for (const int x : seam_columns)
-    if (x > grid.x0 && x < grid.x1) {
-      EXPECT_LE(column_differences(x), worst_column) << "column " << x;
-    }
-  for (const int y : seam_rows)
-    if (y > grid.y0 && y < grid.y1) {
-      EXPECT_LE(row_differences(y), worst_row) << "row " << y;
-    }
+  auto check_seams = [&](bool column, const std::vector<int>& seams, int from, int to) {
+    Differences worst;
+    for (int p = from; p <= to; ++p)
+      if (!is_in(seams, p)) {
+        const Differences d = along(column, p);
+        worst.count = std::max(worst.count, d.count);
+        worst.run = std::max(worst.run, d.run);
+      }
+    ASSERT_LT(worst.count, (column ? grid.y1 - grid.y0 : grid.x1 - grid.x0) / 2);
+    for (const int p : seams)
+      if (p > from && p < to) {
+        const Differences d = along(column, p);
+        EXPECT_LE(d.run, worst.run) << (column ? "column " : "row ") << p;
+        if (c.noise != 0.0) {
+          EXPECT_LE(d.count, worst.count) << (column ? "column " : "row ") << p;
+        }
+      }
+  };
+  check_seams(true, seam_pixels(tiles.columns, kNt, filled.x0, filled.x1), grid.x0, grid.x1);
+  check_seams(false, seam_pixels(tiles.rows, kLx, filled.y1, filled.y0), grid.y0, grid.y1);
+}
+
+TEST(BandFillWithTheLibrary, TilesDrawTheSameBandsWithoutSeams) {
+  for (const SeamCase& c : kSeamCases) same_bands_without_seams(c);
 }
 
 }  // namespace
