@@ -135,6 +135,37 @@ class GradientArray {
     return centre_within(xc_, minx - mx, maxx + mx) && centre_within(yc_, miny - my, maxy + my);
   }
 
+ public:
+  // Which cells of the grid, along X (columns of cells, between the
+  // fractional coordinates `g`) or along Y (rows), may hold a centre by the
+  // bound of near_a_centre, taken with the other axis' shortest leg: the
+  // cells of a column or row that may not are passed by whole.
+  std::vector<char> cells_near_centres(const std::vector<float>& g, int points,
+                                       const std::vector<float>& other, int other_points,
+                                       bool along_x) const {
+    const double across = shortest_leg(other, other_points);
+    std::vector<char> near(static_cast<std::size_t>(points) + 1, 1);
+    if (!(across > 0.0)) return near;  // some triangle is flat: test them all
+    constexpr double kEps = 1e-4;
+    for (int k = 1; k < points; ++k) {
+      const double lo = std::min(g[static_cast<std::size_t>(k)], g[static_cast<std::size_t>(k + 1)]);
+      const double hi = std::max(g[static_cast<std::size_t>(k)], g[static_cast<std::size_t>(k + 1)]);
+      const double m = 1.01 * kEps * (2.0 + 2.0 * (hi - lo) / across) + 1e-6;
+      near[static_cast<std::size_t>(k)] = centre_within(along_x ? xc_ : yc_, lo - m, hi + m);
+    }
+    return near;
+  }
+
+ private:
+  // The shortest leg of the grid's triangles along one axis.
+  static double shortest_leg(const std::vector<float>& g, int points) {
+    double shortest = HUGE_VAL;
+    for (int k = 1; k < points; ++k)
+      shortest = std::min(shortest, std::abs(static_cast<double>(g[static_cast<std::size_t>(k + 1)]) -
+                                             g[static_cast<std::size_t>(k)]));
+    return shortest;
+  }
+
   // Whether one of the sorted centres lies in [lo, hi]: the first not
   // below lo is found from where the even spacing puts it.
   static bool centre_within(const std::vector<double>& c, double lo, double hi) {
@@ -240,15 +271,22 @@ void __wrap_cpcpag_(float* zdat, float* rwrk) {
     if (v1 && v2 && v3) array.update(g1, g2, g3);
   };
   // The right triangles with their hypotenuses in each quadrant, in the
-  // library's order.
-  for (int i = 1; i <= izdm - 1; ++i)
-    for (int j = 1; j <= izdn - 1; ++j) triangle(i, j, i + 1, j, i, j + 1);
-  for (int i = 2; i <= izdm; ++i)
-    for (int j = 1; j <= izdn - 1; ++j) triangle(i, j, i, j + 1, i - 1, j);
-  for (int i = 2; i <= izdm; ++i)
-    for (int j = 2; j <= izdn; ++j) triangle(i, j, i - 1, j, i, j - 1);
-  for (int i = 1; i <= izdm - 1; ++i)
-    for (int j = 2; j <= izdn; ++j) triangle(i, j, i, j - 1, i + 1, j);
+  // library's order; those of a cell (columns ci..ci+1, rows cj..cj+1) that
+  // can hold no centre passed by. The boxes keep the largest gradient of
+  // the triangles over their centres, whatever the order.
+  const std::vector<char> near_x = array.cells_near_centres(xg, izdm, yg, izdn, true);
+  const std::vector<char> near_y = array.cells_near_centres(yg, izdn, xg, izdm, false);
+  auto quadrant = [&](int di, int dj, int i2, int j2, int i3, int j3) {
+    for (int i = 1 + di; i <= izdm - 1 + di; ++i) {
+      if (!near_x[static_cast<std::size_t>(i - di)]) continue;
+      for (int j = 1 + dj; j <= izdn - 1 + dj; ++j)
+        if (near_y[static_cast<std::size_t>(j - dj)]) triangle(i, j, i + i2, j + j2, i + i3, j + j3);
+    }
+  };
+  quadrant(0, 0, 1, 0, 0, 1);
+  quadrant(1, 0, 0, 1, -1, 0);
+  quadrant(1, 1, -1, 0, 0, -1);
+  quadrant(0, 1, 0, -1, 1, 0);
 
   mean_and_spread(boxes, igrm * igrn);
 }
