@@ -113,7 +113,8 @@ class OutsideTheTile {
 
 void fill_by_tiles(WorkArrays& w, const Section& s, const Tiling& tiles) {
   const OutsideTheTile outside;
-  if (w.tile_area.size() < tile_map_words(tiles)) w.tile_area.resize(tile_map_words(tiles));
+  const int words = tile_map_words(tiles);
+  if (w.tile_area.size() < words) w.tile_area.resize(words);
   ncarg::gslwsc(1.f);
   for_each_tile(w, s, tiles, [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
 }

@@ -19,7 +19,9 @@ class Bands {
   explicit Bands(std::span<const float> levels) : sorted_(levels.begin(), levels.end()) {
     std::sort(sorted_.begin(), sorted_.end());
   }
-  long of(float v) const { return std::upper_bound(sorted_.begin(), sorted_.end(), v) - sorted_.begin(); }
+  long of(float v) const {
+    return std::upper_bound(sorted_.begin(), sorted_.end(), v) - sorted_.begin();
+  }
 
  private:
   std::vector<float> sorted_;
@@ -72,9 +74,7 @@ std::vector<Span> tile_spans(int n, int cells, int overlap) {
   spans.reserve(static_cast<std::size_t>(tiles));
   // Tile k takes cells ends[k] .. ends[k+1], evenly spread, and the
   // `overlap` cells before them.
-  auto end = [&](int k) {
-    return 1 + static_cast<int>(static_cast<long long>(n - 1) * k / tiles);
-  };
+  auto end = [&](int k) { return 1 + static_cast<int>(static_cast<long long>(n - 1) * k / tiles); };
   for (int k = 0; k < tiles; ++k)
     spans.push_back(Span{k == 0 ? 1 : std::max(1, end(k) - overlap), end(k + 1)});
   return spans;
