@@ -4,8 +4,10 @@
 // reader of them keeps.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace kestrel {
 
@@ -78,6 +80,12 @@ struct Fillcb {
   Fillcb() {
     for (int k = 1; k <= 26; ++k) clev[k - 1] = static_cast<float>(k) * 1.0e37f;
     clev[26] = clev[27] = 0.0f;
+  }
+  // The levels installed for the bands: the first `npats` limits. The
+  // pattern card's band count is not checked where it is read, and no more
+  // than the 28 held can be installed.
+  std::span<const float> levels() const {
+    return {clev.data(), static_cast<std::size_t>(std::clamp(npats, 0, kMaxBands))};
   }
 };
 

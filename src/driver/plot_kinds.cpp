@@ -103,9 +103,7 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
   // The bands: the fill levels are those contdf installs from fillcb.
   w.size_for(s.nt, s.lx);
   contdf(run.pppp, fillcb);
-  fill_bands(w, s, std::span<const float>(
-                      fillcb.clev.data(),
-                      static_cast<std::size_t>(std::clamp(fillcb.npats, 0, kMaxBands))));
+  fill_bands(w, s, fillcb.levels());
 
   ncarg::cpseti("LBC", 0);  // label boxes in the background colour
   if (kinds.lpatrn) {

@@ -65,23 +65,9 @@ std::vector<Span> overlapping(const std::vector<int>& ends) {
   return spans;
 }
 
-}  // namespace
-
-std::vector<Span> tile_spans(int n, int cells, int overlap) {
-  if (n <= 1 || cells < 1) return {Span{1, std::max(n, 1)}};
-  const int tiles = (n - 1 + cells - 1) / cells;
-  std::vector<Span> spans;
-  spans.reserve(static_cast<std::size_t>(tiles));
-  // Tile k takes cells ends[k] .. ends[k+1], evenly spread, and the
-  // `overlap` cells before them.
-  auto end = [&](int k) { return 1 + static_cast<int>(static_cast<long long>(n - 1) * k / tiles); };
-  for (int k = 0; k < tiles; ++k)
-    spans.push_back(Span{k == 0 ? 1 : std::max(1, end(k) - overlap), end(k + 1)});
-  return spans;
-}
-
-TileShape fill_tile_shape(const Section& s, std::span<const float> levels) {
-  const Bands bands(levels);
+// The tiles' shape (fill_tile_shape) from the band edges along a sample
+// of the columns.
+TileShape shape_of(const Section& s, const Bands& bands) {
   const int step = std::max(1, s.nt / kSampledColumns);
   long long edges = 0, cells = 0;
   for (int i = 1; i <= s.nt; i += step) {
@@ -103,9 +89,28 @@ TileShape fill_tile_shape(const Section& s, std::span<const float> levels) {
   return {columns, rows};
 }
 
+}  // namespace
+
+std::vector<Span> tile_spans(int n, int cells, int overlap) {
+  if (n <= 1 || cells < 1) return {Span{1, std::max(n, 1)}};
+  const int tiles = (n - 1 + cells - 1) / cells;
+  std::vector<Span> spans;
+  spans.reserve(static_cast<std::size_t>(tiles));
+  // Tile k takes cells ends[k] .. ends[k+1], evenly spread, and the
+  // `overlap` cells before them.
+  auto end = [&](int k) { return 1 + static_cast<int>(static_cast<long long>(n - 1) * k / tiles); };
+  for (int k = 0; k < tiles; ++k)
+    spans.push_back(Span{k == 0 ? 1 : std::max(1, end(k) - overlap), end(k + 1)});
+  return spans;
+}
+
+TileShape fill_tile_shape(const Section& s, std::span<const float> levels) {
+  return shape_of(s, Bands(levels));
+}
+
 Tiling fill_tiling(const Section& s, std::span<const float> levels) {
   const Bands bands(levels);
-  const TileShape shape = fill_tile_shape(s, levels);
+  const TileShape shape = shape_of(s, bands);
   // A seam between columns e-1 and e: the rows where their bands differ.
   auto across_columns = [&](int e) {
     long n = 0;
