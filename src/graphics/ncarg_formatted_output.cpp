@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stdio_ext.h>
+
 extern "C" {
 int __vfprintf_chk(std::FILE* stream, int flag, const char* format, va_list args);
 int __wrap___fprintf_chk(std::FILE* stream, int flag, const char* format, ...);
@@ -37,10 +39,19 @@ bool is_pair_of_integers(const char* format) {
   return std::strcmp(format, "%d %d ") == 0;
 }
 
-// fprintf's answer for n bytes handed to fwrite: n, or -1 (with the
-// stream's error flag set by fwrite) when they were not all taken.
+// fprintf's answer for n bytes written: n, or -1 (with the stream's error
+// flag set) when they were not all taken. Into a buffered stream the bytes
+// go one by one under one lock, which costs far less than a call of fwrite
+// for the few bytes of a point; an unbuffered one (a buffer of one byte)
+// takes them in one write, as fprintf gives them.
 int written(std::FILE* stream, const char* bytes, std::size_t n) {
-  return std::fwrite(bytes, 1, n, stream) == n ? static_cast<int>(n) : -1;
+  if (__fbufsize(stream) <= 1)
+    return std::fwrite(bytes, 1, n, stream) == n ? static_cast<int>(n) : -1;
+  flockfile(stream);
+  std::size_t put = 0;
+  while (put < n && putc_unlocked(bytes[put], stream) != EOF) ++put;
+  funlockfile(stream);
+  return put == n ? static_cast<int>(n) : -1;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The PostScript document-structure comment lines that the output merge
 // recognises, by their first characters. A text line is read in pieces of
-// at most 4095 characters (a 4096-byte buffer), each tested by itself.
+// at most 4095 characters (a 4096-byte buffer), each tested by itself
+// (line_pieces.h).
 #pragma once
 
-#include <cstring>
+#include <cstddef>
 #include <string_view>
 
 namespace kestrel::dsc {
@@ -18,11 +19,11 @@ constexpr std::string_view kTrailer = "%%Trailer";     // dropped
 constexpr std::string_view kPlaceholders[] = {"%%Pages: (at end)",
                                               "%%Pages: (atend)"};
 
-inline bool begins(const char* piece, std::string_view prefix) {
-  return std::strncmp(piece, prefix.data(), prefix.size()) == 0;
+inline bool begins(std::string_view piece, std::string_view prefix) {
+  return piece.substr(0, prefix.size()) == prefix;
 }
 
-inline bool is_placeholder(const char* piece) {
+inline bool is_placeholder(std::string_view piece) {
   for (std::string_view p : kPlaceholders)
     if (begins(piece, p)) return true;
   return false;
@@ -30,7 +31,7 @@ inline bool is_placeholder(const char* piece) {
 
 // A final "%%Pages:" or "%%EOF" line: the end of a document's body. The
 // placeholders are tested first, so they never end a body.
-inline bool ends_body(const char* piece) {
+inline bool ends_body(std::string_view piece) {
   return !is_placeholder(piece) && (begins(piece, kPages) || begins(piece, kEof));
 }
 

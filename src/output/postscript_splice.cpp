@@ -1,9 +1,10 @@
 // The PostScript part of the merge.
 #include "output/postscript_splice.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "output/dsc_lines.h"
+#include "output/line_pieces.h"
 #include "output/merge_report.h"
 #include "output/prepoutput.h"
 #include "output/putmeta.h"
@@ -22,7 +23,7 @@ class PostScriptSplice : public Splice {
   int put(std::FILE* gmeta, std::FILE* out) override;
 
  private:
-  long put_piece(const char* piece, std::FILE* out);
+  long put_piece(std::string_view piece, std::FILE* out);
   long long count_ = 0;
   // Where prepoutput would put the next pages once put() is through: the
   // end of the last line kept that is not a placeholder. Joining file after
@@ -33,8 +34,8 @@ class PostScriptSplice : public Splice {
 
 // A document cut short lacks its final "%%Pages:"/"%%EOF" lines.
 bool PostScriptSplice::complete(std::FILE* gmeta) {
-  char piece[dsc::kLineBuffer];
-  while (std::fgets(piece, sizeof piece, gmeta) != nullptr)
+  LinePieces pieces(gmeta);
+  for (std::string_view piece; pieces.next(piece);)
     if (dsc::ends_body(piece)) return true;
   return false;
 }
@@ -53,13 +54,15 @@ int PostScriptSplice::plan(std::FILE* acc, off_t& resume) {
 
 // One piece of a "gmeta" line, renumbered, dropped or copied: the bytes
 // written, or -1.
-long PostScriptSplice::put_piece(const char* piece, std::FILE* out) {
+long PostScriptSplice::put_piece(std::string_view piece, std::FILE* out) {
   if (dsc::begins(piece, dsc::kPage)) {
     ++count_;
     return std::fprintf(out, "%s %lld %lld\n", "%%Page:", count_, count_);
   }
   if (dsc::begins(piece, dsc::kTrailer)) return 0;
-  return std::fputs(piece, out) == EOF ? -1 : static_cast<long>(std::strlen(piece));
+  return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size()
+             ? static_cast<long>(piece.size())
+             : -1;
 }
 
 // The new document's body goes in place of the old final lines, its pages
@@ -68,8 +71,8 @@ int PostScriptSplice::put(std::FILE* gmeta, std::FILE* out) {
   off_t at = ftello(out);
   if (at < 0) return merge_report::cannot_position(kAccumulated);
   closing_ = at;
-  char piece[dsc::kLineBuffer];
-  while (std::fgets(piece, sizeof piece, gmeta) != nullptr) {
+  LinePieces pieces(gmeta);
+  for (std::string_view piece; pieces.next(piece);) {
     if (dsc::ends_body(piece)) break;
     const long n = put_piece(piece, out);
     if (n < 0) return merge_report::cannot_write(kAccumulated);

@@ -4,8 +4,10 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "output/dsc_lines.h"
+#include "output/line_pieces.h"
 #include "output/putmeta.h"
 
 namespace kestrel {
@@ -17,9 +19,9 @@ long long prepoutput(std::FILE* stream) {
   long long count = 0;
   // 64-bit offsets: an accumulated file may grow past 2 GiB.
   off_t resume = 0;
-  char line[dsc::kLineBuffer];
   if (fseeko(stream, 0, SEEK_SET) != 0) return -1;
-  while (std::fgets(line, sizeof line, stream) != nullptr) {
+  LinePieces pieces(stream);
+  for (std::string_view line; pieces.next(line);) {
     // Trailer marks and placeholders neither count nor move the resume
     // position, so a trailer before the final lines is overwritten too.
     if (dsc::begins(line, dsc::kTrailer) || dsc::is_placeholder(line))
@@ -27,8 +29,7 @@ long long prepoutput(std::FILE* stream) {
     if (dsc::ends_body(line))
       return fseeko(stream, resume, SEEK_SET) == 0 ? count : -1;
     if (dsc::begins(line, dsc::kPage)) ++count;
-    resume = ftello(stream);
-    if (resume < 0) return -1;
+    resume = pieces.after();
   }
   return count;
 }
