@@ -570,6 +570,17 @@ TEST_F(PostScriptMerge, LongLinesAreCopiedWhole) {
   EXPECT_EQ(slurp("aaasput"), once + twice + final_lines(2));
 }
 
+TEST_F(PostScriptMerge, EveryByteOfALineIsCopiedNULsToo) {
+  // Binary data in a page: nothing after a NUL byte may be lost.
+  static const char kBinary[] = "%%BeginData: 4 Binary Bytes\n\x01\0\x02\0\n%%EndData\n";
+  const std::string binary(kBinary, sizeof kBinary - 1);
+  const std::string doc =
+      header() + "%%Page: 1 1\n" + binary + page_body('a') + "%%Trailer\n" + final_lines(1);
+  spit("gmeta", doc);
+  ASSERT_EQ(merge_output(), 0);
+  EXPECT_EQ(slurp("aaasput"), header() + "%%Page: 1 1\n" + binary + page_body('a') + final_lines(1));
+}
+
 TEST_F(PostScriptMerge, AFailedWriteLeavesAaasputAsItWas) {
   std::string pages;
   for (int i = 0; i < 200; ++i) pages += static_cast<char>('a' + i % 26);
