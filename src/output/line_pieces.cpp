@@ -9,22 +9,27 @@
 namespace kestrel {
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+// Large enough that reading costs little per byte, small enough to come
+// from the heap's free memory rather than from new pages: each new page
+// faults, and three merges' blocks of a megabyte cost more than merging a
+// small document.
+constexpr std::size_t kBlock = std::size_t{64} << 10;
 constexpr std::size_t kLongestPiece = dsc::kLineBuffer - 1;
 
 }  // namespace
 
-LinePieces::LinePieces(std::FILE* stream) : stream_(stream), block_(kBlock) {}
+LinePieces::LinePieces(std::FILE* stream)
+    : stream_(stream), block_(std::make_unique_for_overwrite<char[]>(kBlock)) {}
 
 // Keeps at least a whole piece's bytes ahead of begin_ while the stream
 // has them: what is left moves to the front and the block fills up.
 void LinePieces::refill() {
   const std::size_t left = end_ - begin_;
-  std::memmove(block_.data(), block_.data() + begin_, left);
+  std::memmove(block_.get(), block_.get() + begin_, left);
   begin_ = 0;
   end_ = left;
-  while (!drained_ && end_ < block_.size()) {
-    const std::size_t got = std::fread(block_.data() + end_, 1, block_.size() - end_, stream_);
+  while (!drained_ && end_ < kBlock) {
+    const std::size_t got = std::fread(block_.get() + end_, 1, kBlock - end_, stream_);
     end_ += got;
     if (got == 0) drained_ = true;
   }
@@ -33,7 +38,7 @@ void LinePieces::refill() {
 bool LinePieces::next(std::string_view& piece) {
   if (end_ - begin_ < kLongestPiece && !drained_) refill();
   if (begin_ == end_) return false;
-  const char* first = block_.data() + begin_;
+  const char* first = block_.get() + begin_;
   const std::size_t most = std::min(end_ - begin_, kLongestPiece);
   const void* newline = std::memchr(first, '\n', most);
   const std::size_t n =

@@ -1,14 +1,14 @@
 // A text stream read in the pieces that fgets with a dsc::kLineBuffer
 // buffer returns (a line with its newline, or its next 4095 characters),
-// from blocks of a megabyte: a merge reads documents of hundreds of
-// megabytes, and fgets per line was most of its time.
+// from blocks of 64 KiB: a merge reads documents of hundreds of megabytes,
+// and fgets per line was most of its time.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 namespace kestrel {
 
@@ -25,7 +25,7 @@ class LinePieces {
  private:
   void refill();
   std::FILE* stream_;
-  std::vector<char> block_;
+  std::unique_ptr<char[]> block_;  // kBlock bytes, never cleared
   std::size_t begin_ = 0;  // the next piece's first byte in block_
   std::size_t end_ = 0;    // one past the last byte read into block_
   bool drained_ = false;   // nothing more to read from the stream
