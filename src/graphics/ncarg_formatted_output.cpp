@@ -41,16 +41,16 @@ bool is_pair_of_integers(const char* format) {
 
 // fprintf's answer for n bytes written: n, or -1 (with the stream's error
 // flag set) when they were not all taken. Into a buffered stream the bytes
-// go one by one under one lock, which costs far less than a call of fwrite
-// for the few bytes of a point; an unbuffered one (a buffer of one byte)
-// takes them in one write, as fprintf gives them.
+// go one by one, which costs far less than a call of fwrite for the few
+// bytes of a point; an unbuffered one (a buffer of one byte) takes them in
+// one write, as fprintf gives them. The stream is not locked: the program
+// draws from one thread, and glibc's own fprintf takes no lock either
+// until a second thread starts.
 int written(std::FILE* stream, const char* bytes, std::size_t n) {
   if (__fbufsize(stream) <= 1)
     return std::fwrite(bytes, 1, n, stream) == n ? static_cast<int>(n) : -1;
-  flockfile(stream);
   std::size_t put = 0;
   while (put < n && putc_unlocked(bytes[put], stream) != EOF) ++put;
-  funlockfile(stream);
   return put == n ? static_cast<int>(n) : -1;
 }
 
