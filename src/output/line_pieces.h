@@ -7,8 +7,8 @@
 #include <sys/types.h>
 
 #include <cstdio>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 namespace kestrel {
 
