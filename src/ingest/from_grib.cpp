@@ -2,6 +2,8 @@
 #include "ingest/from_grib.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "ingest/command_line.h"
 #include "ingest/grib_field.h"
@@ -19,6 +21,41 @@ const char* const kFromGribUsage =
     "                        FILE OUT\n";
 
 namespace {
+
+long whole(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < 0)
+    throw IngestError("kestrel-rec: " + option + ": '" + text + "' is not an index from 0", 2);
+  return v;
+}
+
+double real(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(v))
+    throw IngestError("kestrel-rec: " + option + ": '" + text + "' is not a number", 2);
+  return v;
+}
+
+// "lon=X", "lat=Y", "i=N", "j=N" for --along, "lon" for --mean.
+GribLine parse_along(const std::string& text) {
+  const auto eq = text.find('=');
+  const std::string key = text.substr(0, eq),
+                    value = eq == std::string::npos ? "" : text.substr(eq + 1);
+  const std::string option = "--along " + text;
+  if (key == "lon") return {GribLine::Kind::Meridian, real(option, value), 0};
+  if (key == "lat") return {GribLine::Kind::Parallel, real(option, value), 0};
+  if (key == "i") return {GribLine::Kind::Column, 0, whole(option, value)};
+  if (key == "j") return {GribLine::Kind::Row, 0, whole(option, value)};
+  throw IngestError("kestrel-rec: --along takes lon=X, lat=Y, i=N or j=N, not '" + text + "'", 2);
+}
+
+GribLine parse_mean(const std::string& text) {
+  if (text != "lon")
+    throw IngestError("kestrel-rec: --mean takes lon for GRIB, not '" + text + "'", 2);
+  return {GribLine::Kind::ZonalMean, 0, 0};
+}
 
 void take_where(const std::string& value, GribRequest& r) {
   std::size_t start = 0;

@@ -11,46 +11,11 @@
 #include <memory>
 
 #include "ingest/axis_text.h"
+#include "ingest/grib_rows.h"
 #include "ingest/ingest_error.h"
 #include "ingest/input_guard.h"
 
 namespace kestrel::ingest {
-
-namespace {
-
-long whole(const std::string& option, const std::string& text) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || v < 0)
-    throw IngestError("kestrel-rec: " + option + ": '" + text + "' is not an index from 0", 2);
-  return v;
-}
-
-double real(const std::string& option, const std::string& text) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v))
-    throw IngestError("kestrel-rec: " + option + ": '" + text + "' is not a number", 2);
-  return v;
-}
-
-}  // namespace
-
-GribLine parse_along(const std::string& text) {
-  const auto eq = text.find('=');
-  const std::string key = text.substr(0, eq), value = eq == std::string::npos ? "" : text.substr(eq + 1);
-  const std::string option = "--along " + text;
-  if (key == "lon") return {GribLine::Kind::Meridian, real(option, value), 0};
-  if (key == "lat") return {GribLine::Kind::Parallel, real(option, value), 0};
-  if (key == "i") return {GribLine::Kind::Column, 0, whole(option, value)};
-  if (key == "j") return {GribLine::Kind::Row, 0, whole(option, value)};
-  throw IngestError("kestrel-rec: --along takes lon=X, lat=Y, i=N or j=N, not '" + text + "'", 2);
-}
-
-GribLine parse_mean(const std::string& text) {
-  if (text != "lon") throw IngestError("kestrel-rec: --mean takes lon for GRIB, not '" + text + "'", 2);
-  return {GribLine::Kind::ZonalMean, 0, 0};
-}
 
 namespace {
 
@@ -109,9 +74,13 @@ struct Line {
   Axis along;
 };
 
-bool is_regular_latlon(const std::string& grid) {
-  return grid == "regular_ll" || grid == "regular_gg";
+// Grids whose rows lie along parallels, one latitude each.
+bool has_parallel_rows(const std::string& grid) {
+  return grid == "regular_ll" || grid == "regular_gg" || grid == "reduced_ll" ||
+         grid == "reduced_gg";
 }
+
+bool is_reduced(const std::string& grid) { return grid.rfind("reduced", 0) == 0; }
 
 // The layout of the points of a grid ecCodes can iterate.
 struct Grid {
@@ -121,11 +90,6 @@ struct Grid {
     return static_cast<std::size_t>(j_consecutive ? i * nj + j : j * ni + i);
   }
 };
-
-double lon_distance(double a, double b) {
-  const double d = std::fmod(std::fabs(a - b), 360.0);
-  return std::min(d, 360.0 - d);
-}
 
 class MessageReader {
  public:
@@ -169,7 +133,7 @@ class MessageReader {
       throw IngestError(r_.file + ": no message matches " + selection() + " (of " +
                         std::to_string(count) + " messages)");
     out.section = section(std::move(lines));
-    field_.cuts.push_back(cut_text());
+    field_.cuts.push_back(cut_.empty() ? cut_text() : cut_);
     out.section.field = field_;
     return out;
   }
@@ -179,21 +143,12 @@ class MessageReader {
   std::vector<std::string>& notices_;
   Axis order_axis_;
   FieldText field_;
-  double taken_ = 0;  // the latitude or longitude of the line taken
+  std::string cut_;  // where a line along parallels or meridians stands
 
   std::string cut_text() const {
-    switch (r_.line.kind) {
-      case GribLine::Kind::Meridian: {
-        const double w = std::remainder(taken_, 360.0);
-        return "AT " + number_text(std::fabs(w)) + (w < 0 ? "W" : "E");
-      }
-      case GribLine::Kind::Parallel:
-        return "AT " + number_text(std::fabs(taken_)) + (taken_ < 0 ? "S" : "N");
-      case GribLine::Kind::ZonalMean: return "MEAN OVER LON";
-      case GribLine::Kind::Column: return "ALONG GRID COLUMN I=" + std::to_string(r_.line.index);
-      case GribLine::Kind::Row: return "ALONG GRID ROW J=" + std::to_string(r_.line.index);
-    }
-    return "";
+    if (r_.line.kind == GribLine::Kind::Column)
+      return "ALONG GRID COLUMN I=" + std::to_string(r_.line.index);
+    return "ALONG GRID ROW J=" + std::to_string(r_.line.index);
   }
 
   std::string selection() const {
@@ -235,11 +190,8 @@ class MessageReader {
                         ls_keys(h) + "; choose messages with --where, order them with --order " +
                         (r_.order == "level" ? "step" : "level") + ")");
     const std::string grid_type = string_key(h, "gridType");
-    const Grid g = grid(h, grid_type, where);
+    refuse_unplaceable(grid_type, where);
     std::vector<double> values = array_key(h, "values", where);
-    if (values.size() != static_cast<std::size_t>(g.ni * g.nj))
-      throw IngestError(where + ": holds " + std::to_string(values.size()) + " values for a grid of " +
-                        std::to_string(g.ni) + " by " + std::to_string(g.nj));
     if (long_key(h, "bitmapPresent")) {
       double missing = 0;
       codes_get_double(h, "missingValue", &missing);
@@ -250,71 +202,112 @@ class MessageReader {
     const bool geographic = r_.line.kind == GribLine::Kind::Meridian ||
                             r_.line.kind == GribLine::Kind::Parallel ||
                             r_.line.kind == GribLine::Kind::ZonalMean;
-    if (geographic && !is_regular_latlon(grid_type))
+    if (has_parallel_rows(grid_type) && (geographic || is_reduced(grid_type))) {
+      RowLine l = row_line(grid_rows(h, grid_type, values, where), grid_type, where);
+      out.along = std::move(l.along);
+      out.values = std::move(l.values);
+      cut_ = l.cut;
+      if (!l.note.empty()) note_once(l.note);
+      return out;
+    }
+    if (geographic)
       throw IngestError(where + ": grid type " + grid_type +
                         " has no meridians or parallels; take a grid column or row with "
                         "--along i=N or --along j=N");
-    if (geographic) geographic_line(h, g, values, out, where);
-    else grid_line(h, g, values, out, where);
+    const Grid g = grid(h, grid_type, where);
+    if (values.size() != static_cast<std::size_t>(g.ni * g.nj))
+      throw IngestError(where + ": holds " + std::to_string(values.size()) +
+                        " values for a grid of " + std::to_string(g.ni) + " by " +
+                        std::to_string(g.nj));
+    grid_line(h, g, values, out, where);
     return out;
   }
 
-  Grid grid(codes_handle* h, const std::string& type, const std::string& where) const {
-    if (type.rfind("reduced", 0) == 0 || type == "sh" || type.rfind("sh", 0) == 0)
+  // Spectral fields and reduced grids on a rotated or stretched globe hold
+  // no rows along parallels that a section could follow.
+  static void refuse_unplaceable(const std::string& type, const std::string& where) {
+    if (type.rfind("sh", 0) == 0)
       throw IngestError(where + ": grid type " + type +
-                        " cannot be placed on a section (only regular grids, by row and column)");
+                        " cannot be placed on a section: it holds spherical harmonics, not "
+                        "values at points");
+    if (is_reduced(type) && !has_parallel_rows(type))
+      throw IngestError(where + ": grid type " + type +
+                        " cannot be placed on a section: its rows do not lie along the "
+                        "parallels of the globe (reduced_ll and reduced_gg grids can be)");
+  }
+
+  // The points of the message row by row: a reduced grid's rows hold the
+  // counts its pl key gives, a regular grid's Ni each.
+  std::vector<GribRow> grid_rows(codes_handle* h, const std::string& type,
+                                 const std::vector<double>& values,
+                                 const std::string& where) const {
+    const std::vector<double> lats = array_key(h, "latitudes", where);
+    const std::vector<double> lons = array_key(h, "longitudes", where);
+    if (lats.size() != values.size() || lons.size() != values.size())
+      throw IngestError(where + ": holds " + std::to_string(values.size()) + " values for " +
+                        std::to_string(lats.size()) + " points of its grid");
+    std::vector<GribRow> rows;
+    auto add = [&](const std::vector<std::size_t>& points) {
+      std::vector<double> x, v;
+      for (std::size_t k : points) x.push_back(lons[k]), v.push_back(values[k]);
+      rows.push_back(make_row(lats[points.front()], x, v));
+    };
+    if (is_reduced(type)) {
+      const std::vector<double> pl = array_key(h, "pl", where);
+      std::size_t k = 0;
+      for (double count : pl) {
+        const auto n = static_cast<std::size_t>(count);
+        if (count < 0 || k + n > values.size())
+          throw IngestError(where + ": its rows (pl) hold more points than its " +
+                            std::to_string(values.size()) + " values");
+        std::vector<std::size_t> points(n);
+        for (std::size_t p = 0; p < n; ++p) points[p] = k + p;
+        if (n > 0) add(points);
+        k += n;
+      }
+      if (k != values.size() || rows.empty())
+        throw IngestError(where + ": its rows (pl) hold " + std::to_string(k) + " points for " +
+                          std::to_string(values.size()) + " values");
+      return rows;
+    }
+    const Grid g = grid(h, type, where);
+    if (values.size() != static_cast<std::size_t>(g.ni * g.nj))
+      throw IngestError(where + ": holds " + std::to_string(values.size()) +
+                        " values for a grid of " + std::to_string(g.ni) + " by " +
+                        std::to_string(g.nj));
+    for (long j = 0; j < g.nj; ++j) {
+      std::vector<std::size_t> points;
+      for (long i = 0; i < g.ni; ++i) points.push_back(g.point(i, j));
+      add(points);
+    }
+    return rows;
+  }
+
+  RowLine row_line(const std::vector<GribRow>& rows, const std::string& type,
+                   const std::string& where) const {
+    switch (r_.line.kind) {
+      case GribLine::Kind::Meridian: return meridian(rows, r_.line.coordinate, where);
+      case GribLine::Kind::Parallel:
+        return parallel(rows, r_.line.coordinate, !is_reduced(type), where);
+      case GribLine::Kind::ZonalMean: return zonal_mean(rows);
+      case GribLine::Kind::Row: return grid_row(rows, r_.line.index, where);
+      case GribLine::Kind::Column: break;
+    }
+    throw IngestError(where + ": grid type " + type +
+                      " has no columns, its rows holding different numbers of points; take a "
+                      "meridian with --along lon=X");
+  }
+
+  Grid grid(codes_handle* h, const std::string& type, const std::string& where) const {
     Grid g{long_key(h, "Ni", -1), long_key(h, "Nj", -1), long_key(h, "jPointsAreConsecutive") != 0};
     if (g.ni <= 0 || g.nj <= 0)
       throw IngestError(where + ": grid type '" + type +
                         "' is not a grid of rows and columns that ecCodes can lay out, and cannot "
-                        "be placed on a section (its keys: " + ls_keys(h) + ")");
+                        "be placed on a section (its keys: " +
+                        ls_keys(h) + ")");
     if (long_key(h, "alternativeRowScanning"))
       throw IngestError(where + ": rows scanned in alternate directions are not supported");
     return g;
-  }
-
-  void geographic_line(codes_handle* h, const Grid& g, const std::vector<double>& values,
-                       Line& out, const std::string& where) {
-    const std::vector<double> lats = array_key(h, "latitudes", where);
-    const std::vector<double> lons = array_key(h, "longitudes", where);
-    Axis lat_axis{"lat", "latitude", "degrees_north", {}, false, false};
-    for (long j = 0; j < g.nj; ++j) lat_axis.values.push_back(lats[g.point(0, j)]);
-    if (r_.line.kind == GribLine::Kind::Parallel) {
-      long best = 0;
-      for (long j = 1; j < g.nj; ++j)
-        if (std::fabs(lat_axis.values[j] - r_.line.coordinate) <
-            std::fabs(lat_axis.values[best] - r_.line.coordinate))
-          best = j;
-      out.along = {"lon", "longitude", "degrees_east", {}, false, false};
-      for (long i = 0; i < g.ni; ++i) {
-        out.along.values.push_back(lons[g.point(i, best)]);
-        out.values.push_back(values[g.point(i, best)]);
-      }
-      note_once("--along lat=" + number_text(r_.line.coordinate) + ": taking the parallel at " +
-                number_text(lat_axis.values[best]));
-      taken_ = lat_axis.values[best];
-      return;
-    }
-    out.along = lat_axis;
-    if (r_.line.kind == GribLine::Kind::Meridian) {
-      long best = 0;
-      for (long i = 1; i < g.ni; ++i)
-        if (lon_distance(lons[g.point(i, 0)], r_.line.coordinate) <
-            lon_distance(lons[g.point(best, 0)], r_.line.coordinate))
-          best = i;
-      for (long j = 0; j < g.nj; ++j) out.values.push_back(values[g.point(best, j)]);
-      note_once("--along lon=" + number_text(r_.line.coordinate) + ": taking the meridian at " +
-                number_text(lons[g.point(best, 0)]));
-      taken_ = lons[g.point(best, 0)];
-      return;
-    }
-    for (long j = 0; j < g.nj; ++j) {  // the zonal mean of the valid points
-      double sum = 0;
-      long n = 0;
-      for (long i = 0; i < g.ni; ++i)
-        if (const double v = values[g.point(i, j)]; !std::isnan(v)) sum += v, ++n;
-      out.values.push_back(n ? sum / static_cast<double>(n) : NAN);
-    }
   }
 
   void grid_line(codes_handle* h, const Grid& g, const std::vector<double>& values, Line& out,

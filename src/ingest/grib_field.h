@@ -1,10 +1,13 @@
 // Reading GRIB messages as a section: the messages that match every KEY=VALUE
 // of --where, one record each in the order of a key (level or step), each
-// record the field along one line of the grid: a meridian or a parallel of a
-// regular latitude-longitude or Gaussian grid (the nearest grid line), the
-// zonal mean, or a grid column or row of any grid ecCodes can iterate
-// (Lambert, rotated, polar stereographic). Reduced grids and spectral fields
-// cannot be placed and are refused. Bitmap-missing points come back as NaN.
+// record the field along one line of the grid. On a grid whose rows lie
+// along parallels (regular, Gaussian or reduced, ecCodes' regular_ll,
+// regular_gg, reduced_ll, reduced_gg) the line is a meridian, interpolated
+// in longitude within each row, a parallel, the zonal mean or a row; on any
+// other grid ecCodes can lay out in rows and columns (Lambert, rotated,
+// polar stereographic) a grid column or row. Spectral fields and reduced
+// grids on a rotated globe are refused. Bitmap-missing points come back as
+// NaN.
 #pragma once
 
 #include <string>
@@ -20,10 +23,6 @@ struct GribLine {
   double coordinate = 0;  // longitude of a meridian, latitude of a parallel
   long index = 0;         // a column i or row j, from 0
 };
-
-// "lon=X", "lat=Y", "i=N", "j=N" for --along, "lon" for --mean.
-GribLine parse_along(const std::string& text);
-GribLine parse_mean(const std::string& text);
 
 struct GribRequest {
   std::string file;

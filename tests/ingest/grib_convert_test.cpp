@@ -1,11 +1,13 @@
 // from-grib on small GRIB 2 files written with ecCodes: selection and order
-// of messages, meridians, parallels, zonal means and grid lines, bitmap
-// missing points, every packing density, and bad input.
+// of messages, meridians and parallels between grid lines and across the
+// end of a row, zonal means and grid lines, reduced grids against regular
+// ones, bitmap missing points, every packing density, and bad input.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "ingest/grib_fixture.h"
 #include "ingest/tool_run.h"
@@ -46,11 +48,19 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a meridian, latitudes turned round", "--where shortName=t --along lon=100", 3, 4,
-     [](auto r, auto p) { return kLevels[3 - p] + 10.0 * (2 - r) + 1; },
-     "taking the meridian at 90"},
-    {"a parallel", "--where shortName=t --along lat=-20", 4, 4,
-     [](auto r, auto p) { return kLevels[3 - p] + 20.0 + r; }, "taking the parallel at -30"},
+    {"a meridian between two, latitudes turned round", "--where shortName=t --along lon=135", 3, 4,
+     [](auto r, auto p) { return kLevels[3 - p] + 10.0 * (2 - r) + 1.5; },
+     "--along lon=135: interpolated in longitude between the points either side"},
+    {"a meridian across the end of the rows, from 270 to 360",
+     "--where shortName=t --along lon=-67.5", 3, 4,
+     [](auto r, auto p) { return kLevels[3 - p] + 10.0 * (2 - r) + 2.25; }, "interpolated"},
+    {"a meridian of the grid", "--where shortName=t --along lon=-90", 3, 4,
+     [](auto r, auto p) { return kLevels[3 - p] + 10.0 * (2 - r) + 3; }},
+    {"a parallel between two", "--where shortName=t --along lat=-15", 4, 4,
+     [](auto r, auto p) { return kLevels[3 - p] + 15.0 + r; },
+     "--along lat=-15: interpolated in latitude between the parallels at 0 and -30"},
+    {"a parallel beyond the last by less than half a step", "--where shortName=t --along lat=40", 4,
+     4, [](auto r, auto p) { return kLevels[3 - p] + r; }, "taking the parallel at 30"},
     {"the zonal mean", "--where shortName=t,typeOfLevel=isobaricInhPa --mean lon", 3, 4,
      [](auto r, auto p) { return kLevels[3 - p] + 10.0 * (2 - r) + 1.5; }, "lat decreases"},
     {"a grid column", "--where shortName=t --along i=2", 3, 4,
@@ -62,7 +72,8 @@ const Case kCases[] = {
     {"bitmap-missing points filled", "--where shortName=r --along j=1 --missing fill=-1", 4, 2,
      [](auto r, auto p) { return r == 2 && p == 1 ? -1 : 10.0 + r; },
      "1 of 8 values are missing (bitmap-missing points); set to -1"},
-    {"bitmap-missing points from the nearest", "--where shortName=r --along j=1 --missing nearest", 4, 2,
+    {"bitmap-missing points from the nearest", "--where shortName=r --along j=1 --missing nearest",
+     4, 2,
      // i=2 at 500 hPa (up) takes the value of i=1, the first of its neighbours walked from
      [](auto r, auto p) { return r == 2 && p == 1 ? 11 : 10.0 + r; },
      "each set to the nearest valid value"},
@@ -131,9 +142,13 @@ const Refusal kRefusals[] = {
     {"--along j=0", "nope.grb", 1, "nope.grb: cannot open: No such file or directory"},
     {"--where shortName=q --along j=0", "model.grb", 1,
      "model.grb: no message matches shortName=q (of 10 messages)"},
-    {"--along j=0", "reduced.grb", 1,
-     "reduced.grb: message 1 (t at isobaricInhPa 1000): grid type reduced_gg cannot be placed"},
-    {"--along j=0", "spectral.grb", 1, "grid type sh cannot be placed"},
+    {"--along i=3", "reduced.grb", 1,
+     "reduced.grb: message 1 (t at isobaricInhPa 1000): grid type reduced_gg has no columns"},
+    {"--along j=0", "spectral.grb", 1, "grid type sh cannot be placed on a section: it holds"},
+    {"--along lon=0", "rotated.grb", 1,
+     "grid type reduced_rotated_gg cannot be placed on a section: its rows do not lie along"},
+    {"--where shortName=t --along lat=50", "model.grb", 1,
+     "--along lat=50 lies outside the grid (its rows run from -30 to 30)"},
     {"--where shortName=t --along i=4", "model.grb", 1, "the grid has 4 columns"},
     {"--where level=500 --along j=0", "model.grb", 1,
      "model.grb: two messages matching level=500 have level=500; narrow the selection"},
@@ -153,6 +168,7 @@ TEST_P(GribRefusal, NamesWhatIsWrongAndWritesNothing) {
   write_model("model.grb");
   write_sample("reduced.grb", "reduced_gg_pl_32_grib2");
   write_sample("spectral.grb", "sh_pl_grib2");
+  write_sample("rotated.grb", "reduced_rotated_gg_pl_32_grib2");
   const ToolRun r = run_tool("from-grib " + c.args + " " + c.file + " out.rec");
   EXPECT_EQ(r.status, c.status);
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -162,5 +178,158 @@ TEST_P(GribRefusal, NamesWhatIsWrongAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GribRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// ---- Reduced grids against regular ones ------------------------------------------------
+
+// A field that linear interpolation in longitude follows exactly between
+// points on the same side of 180 and across 360: |lon - 180|, with the
+// latitude and the step added.
+double smooth(double lat, double lon, long step) {
+  return std::fabs(std::fmod(lon + 360.0, 360.0) - 180.0) + 2 * lat + step;
+}
+
+using Shape = std::function<void(codes_handle*)>;
+
+// One message of `sample` shaped by `shape` for each step, the values
+// smooth() at the points ecCodes places; `hole` (a point index) is missing.
+void write_field(const std::string& path, const char* sample, const Shape& shape, long hole = -1) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  for (long step : {0, 6, 12}) {
+    codes_handle* h = codes_grib_handle_new_from_samples(nullptr, sample);
+    ASSERT_NE(h, nullptr) << sample;
+    shape(h);
+    codes_set_long(h, "step", step);
+    long points = 0;
+    codes_get_long(h, "numberOfDataPoints", &points);
+    std::vector<double> v(static_cast<std::size_t>(points), 0.0), lat(v), lon(v);
+    ASSERT_EQ(codes_set_double_array(h, "values", v.data(), v.size()), 0);
+    std::size_t n = v.size();
+    ASSERT_EQ(codes_get_double_array(h, "latitudes", lat.data(), &n), 0);
+    ASSERT_EQ(codes_get_double_array(h, "longitudes", lon.data(), &n), 0);
+    for (std::size_t k = 0; k < v.size(); ++k) v[k] = smooth(lat[k], lon[k], step);
+    if (hole >= 0) {
+      v[static_cast<std::size_t>(hole)] = 9999;
+      codes_set_double(h, "missingValue", 9999);
+      codes_set_long(h, "bitmapPresent", 1);
+    }
+    codes_set_long(h, "bitsPerValue", 24);
+    ASSERT_EQ(codes_set_double_array(h, "values", v.data(), v.size()), 0);
+    const void* msg = nullptr;
+    std::size_t size = 0;
+    codes_get_message(h, &msg, &size);
+    std::fwrite(msg, 1, size, out);
+    codes_handle_delete(h);
+  }
+  std::fclose(out);
+}
+
+// Latitudes 60 to -60 by 30, longitudes 240 to 330 (a part of the globe,
+// as the world area forecast files cover): a reduced grid of 2 to 9 points
+// a row, and a regular one of 73.
+void limited_area(codes_handle* h, bool reduced) {
+  codes_set_double(h, "latitudeOfFirstGridPointInDegrees", 60);
+  codes_set_double(h, "latitudeOfLastGridPointInDegrees", -60);
+  codes_set_double(h, "longitudeOfFirstGridPointInDegrees", 240);
+  codes_set_double(h, "longitudeOfLastGridPointInDegrees", 330);
+  codes_set_double(h, "jDirectionIncrementInDegrees", 30);
+  codes_set_long(h, "Nj", 5);
+  if (reduced) {
+    const long pl[] = {2, 5, 9, 7, 4};
+    codes_set_long_array(h, "pl", pl, 5);
+    codes_set_long(h, "numberOfDataPoints", 27);
+  } else {
+    codes_set_long(h, "Ni", 73);
+    codes_set_double(h, "iDirectionIncrementInDegrees", 1.25);
+    codes_set_long(h, "numberOfDataPoints", 73 * 5);
+  }
+}
+
+struct Pair {
+  const char* what;
+  const char* reduced_sample;
+  Shape reduced;
+  const char* regular_sample;
+  Shape regular;
+  std::string along;
+  std::size_t points;  // along the line
+};
+
+const Pair kPairs[] = {
+    {"a Gaussian grid, across the end of its rows", "reduced_gg_pl_32_grib2", [](codes_handle*) {},
+     "regular_gg_pl_grib2", [](codes_handle*) {}, "lon=350", 64},
+    {"a part of the globe", "reduced_ll_sfc_grib2", [](codes_handle* h) { limited_area(h, true); },
+     "regular_ll_pl_grib2", [](codes_handle* h) { limited_area(h, false); }, "lon=-80", 5},
+};
+
+class ReducedGrid : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(ReducedGrid, MeridianMatchesTheRegularGrid) {
+  const Pair& c = GetParam();
+  TempDir dir;
+  write_field("reduced.grb", c.reduced_sample, c.reduced);
+  write_field("regular.grb", c.regular_sample, c.regular);
+  const std::string args = "from-grib --npack 1 --order step --along " + c.along;
+  const ToolRun a = run_tool(args + " reduced.grb reduced.rec");
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_NE(a.err.find("interpolated in longitude"), std::string::npos) << a.err;
+  const ToolRun b = run_tool(args + " regular.grb regular.rec");
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);  // the same axes
+  const auto reduced = dump_records("reduced.rec"), regular = dump_records("regular.rec");
+  ASSERT_EQ(reduced.size(), 3u);
+  ASSERT_EQ(regular.size(), 3u);
+  for (std::size_t r = 0; r < 3; ++r) {
+    ASSERT_EQ(reduced[r].values.size(), c.points);
+    ASSERT_EQ(regular[r].values.size(), c.points);
+    for (std::size_t p = 0; p < c.points; ++p)
+      EXPECT_NEAR(reduced[r].values[p], regular[r].values[p], 1e-3) << r << "," << p;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReducedGrid, ::testing::ValuesIn(kPairs),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// On the limited grid, whose latitudes and steps are even, against the
+// field itself: a meridian, a row's own points along a parallel, and a
+// missing point that leaves missing only the line's points next to it.
+struct RowCase {
+  const char* what;
+  std::string args;
+  std::function<double(std::size_t, std::size_t)> value;  // record (step), position
+  std::string notice = "";
+};
+
+const double kLimitedLats[] = {-60, -30, 0, 30, 60};
+const double kRowAt30[] = {240, 262.5, 285, 307.5, 330};
+
+const RowCase kRowCases[] = {
+    {"a meridian, each row interpolated", "--along lon=-80 limited.grb",
+     [](auto r, auto p) { return smooth(kLimitedLats[p], 280, 6 * long(r)); }},
+    {"a parallel: the nearest row with its own points", "--along lat=35 limited.grb",
+     [](auto r, auto p) { return smooth(30, kRowAt30[p], 6 * long(r)); },
+     "--along lat=35: taking the parallel at 30"},
+    {"a grid row", "--along j=1 limited.grb",
+     [](auto r, auto p) { return smooth(30, kRowAt30[p], 6 * long(r)); }},
+    // 285E at 30N is missing: 280E there lies next to it, 310E does not.
+    {"next to a missing point", "--along lon=-80 --missing fill=-1 hole.grb",
+     [](auto r, auto p) { return p == 3 ? -1 : smooth(kLimitedLats[p], 280, 6 * long(r)); }},
+    {"away from a missing point", "--along lon=310 --missing fill=-1 hole.grb",
+     [](auto r, auto p) { return smooth(kLimitedLats[p], 310, 6 * long(r)); }},
+};
+
+TEST(ReducedGridRows, LinesOfTheField) {
+  TempDir dir;
+  const Shape shape = [](codes_handle* h) { limited_area(h, true); };
+  write_field("limited.grb", "reduced_ll_sfc_grib2", shape);
+  write_field("hole.grb", "reduced_ll_sfc_grib2", shape, 4);
+  for (const RowCase& c : kRowCases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun r = run_tool("from-grib --npack 1 --order step " + c.args + " out.rec");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
+    expect_section("out.rec", 3, 5, c.value, 1e-3);
+  }
+}
 
 }  // namespace
