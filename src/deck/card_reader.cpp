@@ -1,5 +1,6 @@
 #include "deck/card_reader.h"
 
+#include <cstdio>
 #include <string>
 
 #include "io/layout.h"
@@ -49,15 +50,40 @@ bool read_card(const Layout& layout, const Targets& targets) {
   card_read_error(r.message);
 }
 
-void read_card_of(const card_layouts::CardKind& kind, const Layout& layout,
-                  const Targets& targets, std::string_view what) {
-  if (read_card(layout, targets)) return;
+namespace {
+
+[[noreturn]] void deck_ended(const card_layouts::CardKind& kind, std::string_view what) {
   if (kind.at_deck_end != End::CardReadError) stop_run(kind.at_deck_end);
   // The line that was wanted is the one after the last line read.
   abort_run("KESTREL: read error in the card deck: " +
             units::file_name(kCardUnit) + ", line " +
             std::to_string(units::line_number(kCardUnit) + 1) +
             ": the deck ends where " + std::string(what) + " was expected");
+}
+
+}  // namespace
+
+void read_card_of(const card_layouts::CardKind& kind, const Layout& layout, const Targets& targets,
+                  std::string_view what) {
+  if (read_card(layout, targets)) return;
+  deck_ended(kind, what);
+}
+
+std::string read_card_line_of(const card_layouts::CardKind& kind, const Layout& layout,
+                              const Targets& targets, std::string_view what) {
+  std::string line;
+  if (!read_card_line(line)) deck_ended(kind, what);
+  if (auto e = read_fields(layout, line, targets))
+    refuse_card_columns(e->first_column, e->last_column, e->field, "");
+  return line;
+}
+
+void note_card_columns(int first_column, int last_column, const std::string& what) {
+  std::fflush(stdout);
+  std::fprintf(
+      stderr, "kestrel: %s, line %ld, columns %d-%d: %s\n", units::file_name(kCardUnit).c_str(),
+      static_cast<long>(units::line_number(kCardUnit)), first_column, last_column, what.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace kestrel

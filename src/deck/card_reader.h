@@ -30,4 +30,12 @@ bool read_card_line(std::string& line);
 void read_card_of(const card_layouts::CardKind& kind, const Layout& layout,
                   const Targets& targets, std::string_view what);
 
+// As read_card_of, for a card of one line; gives the line as it stands.
+std::string read_card_line_of(const card_layouts::CardKind& kind, const Layout& layout,
+                              const Targets& targets, std::string_view what);
+
+// Writes a note about the card just read on standard error, naming the
+// deck, the line and the columns: "kestrel: cards, line 7, columns 11-20: ...".
+void note_card_columns(int first_column, int last_column, const std::string& what);
+
 }  // namespace kestrel

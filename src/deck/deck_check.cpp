@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <tuple>
+#include <utility>
 
 #include "deck/plot_cards.h"
 #include "deck/layouts.h"
@@ -22,6 +24,10 @@ using deck_check::Field;
 using deck_check::Names;
 
 constexpr int kPerCard = card_layouts::kFieldsPerCard;
+// The contour level choice: a smaller interval is none, and a longer
+// uniform list of levels is clipped to the data.
+constexpr float kLeastInterval = 0.000001f;
+constexpr float kMostUniformLevels = 256;
 
 // Refusal: the run would end here. Thrown out of the walk.
 struct Refusal {};
@@ -156,6 +162,9 @@ class Walk {
     check_switches(line1, kplot, static_cast<int>(value(c1, "IANN")),
                    static_cast<int>(value(c1, "IHL")));
     if (scale == 0 && data_ != nullptr && data_->automatic_scale) automatic_scale(line1);
+    if (scale != 0 && finc >= 0 && kplot >= 0 && kplot <= 3)
+      uniform_levels(line1, static_cast<float>(scale), static_cast<float>(value(c1, "FLO")),
+                     static_cast<float>(value(c1, "FHI")), static_cast<float>(finc));
     const Card c2 = card_of(card_layouts::kCard2,
                             {{"XLABEL", 20}, {"XMIN", 1}, {"XMAX", 1}, {"YLABEL", 20},
                              {"YMIN", 1}, {"YMAX", 1}});
@@ -207,6 +216,32 @@ class Walk {
       w += ": no contour line would be drawn; give SCALE " + number(scale) +
            " with FLOW, FHIGH and FINC";
     warn(line, w);
+  }
+
+  // The levels a card 1 with a SCALE asks for: FLO to FHI every FINC. FHI
+  // below FLO draws none of them; given the data, an interval that puts no
+  // level between the values draws no line.
+  void uniform_levels(std::size_t line, float scale, float flo, float fhi, float finc) {
+    if (fhi < flo) {
+      warn(line, "FHI " + number(fhi) + " is below FLO " + number(flo) +
+                     ": the levels asked for are not drawn; swap them");
+      return;
+    }
+    if (data_ == nullptr || data_->points == 0 || !(fhi > flo) || !(finc >= kLeastInterval)) return;
+    float zmin = data_->amin * scale, zmax = data_->amax * scale;
+    if (zmin > zmax) std::swap(zmin, zmax);
+    if (!(zmax > zmin)) return;  // a constant field: the run says so
+    const float count = (fhi - flo) / finc;
+    if (!(count < kMostUniformLevels)) return;  // a run clips such a range to the data
+    const long m = static_cast<long>(count) + 1;
+    for (long i = 0; i < m; ++i) {
+      const float v = static_cast<float>(i) * finc + flo;
+      if (v > zmin && v < zmax) return;
+    }
+    warn(line, "FLO " + number(flo) + " to FHI " + number(fhi) + " every FINC " + number(finc) +
+                   " puts no level between the values of " + data_->name + ", from " +
+                   number(zmin) + " to " + number(zmax) + " after SCALE " + number(scale) +
+                   ": no contour line would be drawn; give FLO, FHI and FINC within that range");
   }
 
   // A logarithmic axis needs both its ends above 0.
@@ -301,6 +336,12 @@ class Walk {
       const Field& f = c.fields[k];
       if (first + static_cast<int>(k) > used_to || f.blank()) continue;
       if (f.raw.find('.') != std::string::npos) continue;
+      std::string written;  // blanks inside a numeric field are ignored
+      for (char ch : f.raw)
+        if (ch != ' ') written += ch;
+      // A whole number that reads as itself (0) is what was meant.
+      if (static_cast<float>(std::strtod(written.c_str(), nullptr)) == static_cast<float>(f.number))
+        continue;
       char v[40];
       std::snprintf(v, sizeof v, "%.7g", f.number);
       warn(line, f.name + " '" + f.raw + "' has no decimal point: G10.4 reads it as " + v +

@@ -1,6 +1,8 @@
 #include "deck/shading_cards.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "deck/cards.h"
@@ -81,6 +83,32 @@ void echo_pattern_cards(const Fillcb& fillcb, int whitfg) {
   write(kListingUnit, kPatternCard, v);
 }
 
+// A limit written without a decimal point has four implied decimals (12345
+// reads as 1.2345), which a deck written by hand seldom means: said on
+// standard error when the value read is not the number written.
+void note_implied_decimals(const Fillcb& fillcb, const std::string& line, int first, int last) {
+  constexpr int kFirstColumn = 11, kWidth = 10;
+  for (int i = first; i <= last; ++i) {
+    const auto at = static_cast<std::size_t>(kFirstColumn - 1 + (i - first) * kWidth);
+    const std::string field = at < line.size() ? line.substr(at, kWidth) : "";
+    if (field.find('.') != std::string::npos ||
+        field.find_first_of("0123456789") == std::string::npos)
+      continue;
+    std::string written;  // blanks inside a numeric field are ignored
+    for (char ch : field)
+      if (ch != ' ') written += ch;
+    const float read = fillcb.clev[static_cast<std::size_t>(i - 1)];
+    if (static_cast<float>(std::strtod(written.c_str(), nullptr)) == read) continue;
+    char v[40];
+    std::snprintf(v, sizeof v, "%.7g", static_cast<double>(read));
+    const int column = static_cast<int>(at) + 1;
+    note_card_columns(column, column + kWidth - 1,
+                      "CLEV(" + std::to_string(i) + ") '" + written +
+                          "' has no decimal point: G10.4 reads it as " + v +
+                          " (four implied decimals); write the point for a whole number");
+  }
+}
+
 // NPATS - 1 limits between NPATS bands on as many cards as there are
 // pattern cards: a card is read even when it holds no limit (NPATS 1, 8,
 // 15, 22). Card k reads CLEV(7k-6) up to CLEV(min(7k, NPATS-1)) only: the
@@ -93,9 +121,10 @@ void read_shading_level_cards(Fillcb& fillcb) {
     const int first = (card - 1) * kPerCard + 1;
     for (int i = first; i <= std::min(card * kPerCard, limits); ++i)
       t.push_back(into(fillcb.clev[static_cast<std::size_t>(i - 1)]));
-    read_card_of(card == 1 ? card_layouts::kFirstShadingLevelCard
-                           : card_layouts::kShadingLevelCard,
-                 kShadingLevelCard, t, "shading-level card " + std::to_string(card));
+    const std::string line = read_card_line_of(
+        card == 1 ? card_layouts::kFirstShadingLevelCard : card_layouts::kShadingLevelCard,
+        kShadingLevelCard, t, "shading-level card " + std::to_string(card));
+    note_implied_decimals(fillcb, line, first, std::min(card * kPerCard, limits));
   }
 }
 

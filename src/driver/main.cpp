@@ -39,6 +39,7 @@ void begin_plot(int nplot) {
     if (!read_card1(c1, run.pppp, run.arbi)) end_of_deck(nplot);
     heavy_lines_when_asked(c1);
     begin_plot(++nplot);
+    say_note(card1_note(nplot, c1, run.arbi.nreq > 0));
     read_card2(c2);
     read_card3(c3);
     const bool automatic = c1.scale == 0;

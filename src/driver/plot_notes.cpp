@@ -36,6 +36,13 @@ std::string scale_note(int nplot, float scale) {
   return plot(nplot) + "values multiplied by " + number(scale) + " (SCALE 0)";
 }
 
+std::string card1_note(int nplot, const Card1& c1, bool explicit_levels) {
+  if (c1.scale == 0 || explicit_levels || c1.kplot < 0 || c1.kplot > 3 || !(c1.fhi < c1.flo))
+    return {};
+  return plot(nplot) + "FHI " + number(c1.fhi) + " is below FLO " + number(c1.flo) +
+         ": the levels asked for are not drawn; swap them";
+}
+
 std::string no_line_note(int nplot, const DrawnLevels& d) {
   const std::string head = plot(nplot) + "no contour line drawn: ";
   if (d.data_points == 0)

@@ -25,6 +25,10 @@ struct DrawnLevels {
   float scale = 1;               // the factor the values were multiplied by
 };
 
+// "plot 1: FHI 10 is below FLO 50: ..." for a card 1 whose SCALE is given
+// and whose uniform levels run downward; empty otherwise.
+std::string card1_note(int nplot, const Card1& c1, bool explicit_levels);
+
 // "plot 1: no contour line drawn: ..." with what to change; empty when a
 // drawn level lies strictly between the smallest and largest value.
 std::string no_line_note(int nplot, const DrawnLevels& d);

@@ -1,5 +1,6 @@
 // The deck checker's warnings about what a run would draw: a colon in a
-// title, and, given the data, the factor and levels SCALE 0 would choose.
+// title, and, given the data, the factor and levels SCALE 0 would choose,
+// and levels of a given SCALE that fall outside the values.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -26,6 +27,16 @@ Deck deck(const std::string& scale, const std::string& c2, const std::string& ti
   return {card1(scale), c2, title};
 }
 
+Deck deck4(const std::string& scale, const std::string& kplot) {
+  return {card({{1, "PSL"},
+                {11, scale},
+                {21, "   -50.000"},
+                {31, "    50.000"},
+                {41, "    10.000"},
+                {76, kplot + " 0 0"}}),
+          kCard2, "SLP"};
+}
+
 struct Case {
   const char* what;
   Deck deck;
@@ -46,24 +57,83 @@ TEST(DeckCheckDrawing, WarnsOfWhatTheDrawingWouldShow) {
   const DeckData unit{"t.rec", 4, -40.f, 3000.f, scale};
   const DeckData missing{"gap.rec", 0, 0.f, 0.f, scale};
   const Case cases[] = {
-      {"colon in the title", deck("     1.000", kCard2, "SLP 12:00 UTC"), {}, 1,
+      {"colon in the title",
+       deck("     1.000", kCard2, "SLP 12:00 UTC"),
+       {},
+       1,
        {"line 3: TITLE holds a colon (column 7)"}},
-      {"colon in an axis title", deck("     1.000", card({{3, "TIME:UTC"}}), "T"), {}, 1,
+      {"colon in an axis title",
+       deck("     1.000", card({{3, "TIME:UTC"}}), "T"),
+       {},
+       1,
        {"line 2: XLABEL holds a colon (column 7)"}},
       {"no colon, no data", deck("          ", kCard2, "SLP 12 UTC"), {}, 0, {}, "warning:"},
-      {"SCALE 0 on pascals: no level", deck("          ", kCard2, "SLP"), pascals, 1,
-       {"SCALE 0 multiplies the values of psl.rec by 0.01",
-        "from FLOW 1000 to FHIGH 1000",
+      {"SCALE 0 on pascals: no level",
+       deck("          ", kCard2, "SLP"),
+       pascals,
+       1,
+       {"SCALE 0 multiplies the values of psl.rec by 0.01", "from FLOW 1000 to FHIGH 1000",
         "no contour line would be drawn; give SCALE 0.01 with FLOW, FHIGH and FINC"}},
-      {"SCALE 0 on small winds", deck("          ", kCard2, "U"), wind, 1,
+      {"SCALE 0 on small winds",
+       deck("          ", kCard2, "U"),
+       wind,
+       1,
        {"by 10000 (-0.25 to 0.5 become -2500 to 5000)", "from FLOW -2400 to FHIGH 5000"},
        "no contour line"},
-      {"SCALE 0 leaving the values", deck("          ", kCard2, "T"), unit, 1,
-       {"by 1 (-40 to 3000"}, "no contour line"},
-      {"SCALE 0 on missing values", deck("          ", kCard2, "T"), missing, 1,
+      {"SCALE 0 leaving the values",
+       deck("          ", kCard2, "T"),
+       unit,
+       1,
+       {"by 1 (-40 to 3000"},
+       "no contour line"},
+      {"SCALE 0 on missing values",
+       deck("          ", kCard2, "T"),
+       missing,
+       1,
        {"SCALE 0, but gap.rec holds no value that is not missing"}},
-      {"SCALE given: data not needed", deck("     1.000", kCard2, "SLP"), pascals, 0, {},
+      {"SCALE given: an interval that leaves no level between the values",
+       deck("     1.000", kCard2, "SLP"),
+       pascals,
+       1,
+       {"warning: line 1: FLO -50 to FHI 50 every FINC 10 puts no level between the values of "
+        "psl.rec, from 95012 to 104020 after SCALE 1: no contour line would be drawn"},
        "SCALE 0"},
+      {"SCALE given: levels between the values",
+       deck("     1.000", kCard2, "T"),
+       unit,
+       0,
+       {},
+       "warning:"},
+      {"the levels scaled with the values",
+       deck("   100.000", kCard2, "U"),
+       wind,
+       0,
+       {},
+       "warning:"},
+      {"levels only at the extremes",
+       {card({{11, "     1.000"},
+              {21, "    -0.250"},
+              {31, "     0.500"},
+              {41, "     0.750"},
+              {76, "0 0 0"}}),
+        kCard2, "U"},
+       wind,
+       1,
+       {"FLO -0.25 to FHI 0.5 every FINC 0.75 puts no level between the values of u.rec, from "
+        "-0.25 to 0.5 after SCALE 1"}},
+      {"more than 256 levels: a run cuts them to the data",
+       {card({{11, "     1.000"},
+              {21, "   -50.000"},
+              {31, "    50.000"},
+              {41, "     0.100"},
+              {76, "0 0 0"}}),
+        kCard2, "SLP"},
+       pascals,
+       0,
+       {},
+       "warning:"},
+      {"no contour lines asked for", deck4("     1.000", "4"), pascals, 0, {}, "warning:"},
+      {"no data: levels not checked", deck("     1.000", kCard2, "SLP"), {}, 0, {}, "warning:"},
   };
   for (const Case& k : cases) {
     const DeckCheck c = check_deck(k.deck, "deck", k.data ? &*k.data : nullptr);

@@ -39,9 +39,18 @@ Deck plus(Deck d, const std::vector<std::string>& more) {
 }
 
 TEST(DeckCheck, CleanDecksPassWithoutAWord) {
-  for (const Deck& d : {lines_plot(), shaded_plot(), plus(lines_plot(), shaded_plot()),
-                        plus(Deck{card1("0 0 0", "    -3.000")}, {kCard2, kCard3,
-                             card({{11, "     -10.0"}, {21, "       0.0"}, {31, "      10.0"}})})}) {
+  // The card's limits have no effect under SCALE 0, and none without contours.
+  const std::string automatic = card({{21, "    50.000"}, {31, "   -50.000"}, {76, "0 0 0"}});
+  const std::string no_lines =
+      card({{11, "     1.000"}, {21, "    50.000"}, {31, "   -50.000"}, {76, "4 0 0"}});
+  const std::string zero_limit = card({{11, "     -10.0"}, {21, "         0"}});
+  for (const Deck& d :
+       {lines_plot(), shaded_plot(), plus(lines_plot(), shaded_plot()),
+        with(lines_plot(), 0, automatic), with(lines_plot(), 0, no_lines),
+        with(shaded_plot(), 4, zero_limit),
+        plus(Deck{card1("0 0 0", "    -3.000")},
+             {kCard2, kCard3,
+              card({{11, "     -10.0"}, {21, "       0.0"}, {31, "      10.0"}})})}) {
     const DeckCheck c = check_deck(d, "deck");
     EXPECT_EQ(c.exit_status(), 0) << c.listing;
     EXPECT_EQ(c.listing.find("warning:"), std::string::npos) << c.listing;
@@ -79,28 +88,47 @@ struct Case {
 TEST(DeckCheck, WarnsAboutWhatUsuallyGoesWrong) {
   const Case cases[] = {
       {"tab", with(lines_plot(), 2, "WAVE\tSECTION"), 1, "line 3: a tab in column 5"},
-      {"UTF-8", with(lines_plot(), 1, "  TEMP \xC2\xB0" "C" + kCard2.substr(10)), 1,
-       "line 2: a byte outside ASCII in column 8"},
+      {"UTF-8",
+       with(lines_plot(), 1,
+            "  TEMP \xC2\xB0"
+            "C" +
+                kCard2.substr(10)),
+       1, "line 2: a byte outside ASCII in column 8"},
       {"long line", with(lines_plot(), 2, std::string(81, 'T')), 1, "81 columns"},
-      {"shifted field",
-       with(lines_plot(), 0, card({{12, "     1.000"}, {76, "0 0 0"}})), 1,
+      {"shifted field", with(lines_plot(), 0, card({{12, "     1.000"}, {76, "0 0 0"}})), 1,
        "digits run across columns 20 and 21 (SCALE | FLO)"},
       {"implied decimals", with(shaded_plot(), 4, card({{11, "     12345"}, {21, "      10.0"}})),
        1, "CLEV(1) '     12345' has no decimal point: G10.4 reads it as 1.2345"},
       {"code past NPATS",
        with(shaded_plot(), 3, card({{11, "1"}, {12, "   3"}, {16, "  124  121  118  115"}})), 1,
        "IPAT(4) is given, but NPATS is 3: it is not used"},
-      {"blank code", with(shaded_plot(), 3, card({{11, "1"}, {12, "   3"}, {16, "  124  121"}})),
-       1, "IPAT(3) is blank and reads as 0, but NPATS is 3"},
+      {"blank code", with(shaded_plot(), 3, card({{11, "1"}, {12, "   3"}, {16, "  124  121"}})), 1,
+       "IPAT(3) is blank and reads as 0, but NPATS is 3"},
       {"limit past NPATS-1",
        with(shaded_plot(), 4, card({{11, "     -10.0"}, {21, "      10.0"}, {31, "      20.0"}})),
        1, "CLEV(3) is given, but NPATS 3 bands take 2 limits"},
+      {"FHI below FLO",
+       with(lines_plot(), 0,
+            card({{11, "     1.000"},
+                  {21, "    50.000"},
+                  {31, "   -50.000"},
+                  {41, "    10.000"},
+                  {76, "0 0 0"}})),
+       1, "line 1: FHI -50 is below FLO 50: the levels asked for are not drawn; swap them"},
+      {"FHI below FLO, shaded",
+       with(shaded_plot(), 0,
+            card({{11, "     1.000"},
+                  {21, "    50.000"},
+                  {31, "   -50.000"},
+                  {41, "    10.000"},
+                  {76, "2 0 0"}})),
+       1, "FHI -50 is below FLO 50"},
       {"IANN past its table", with(lines_plot(), 0, card1("0 7 0")), 1, "IANN 7 is outside"},
       {"IHL past its table", with(lines_plot(), 0, card1("0 0 3")), 1, "IHL 3 is outside"},
       {"log axis at 0",
-       {card({{11, "     1.000"}, {41, "    10.000"}, {62, "LOG XY"}, {76, "0"}}), kCard2,
-        kCard3},
-       1, "LOG X with XMIN or XMAX not above 0"},
+       {card({{11, "     1.000"}, {41, "    10.000"}, {62, "LOG XY"}, {76, "0"}}), kCard2, kCard3},
+       1,
+       "LOG X with XMIN or XMAX not above 0"},
       {"blank trailing line", plus(lines_plot(), {""}), 2,
        "line 4: blank lines at the end of the deck"},
   };
