@@ -332,4 +332,50 @@ TEST(ReducedGridRows, LinesOfTheField) {
   }
 }
 
+// The world area forecast file of Debian's libncarg-data: a reduced grid of
+// a quarter of the northern hemisphere, 73 rows of 73 to 2 points. Along
+// 80W with nothing but the cut, the equator's row has a point there.
+TEST(ReducedGridRealFile, TemperatureAlong80W) {
+  const std::string file = "/usr/share/ncarg/data/grb/wafsgfs_L_t06z_intdsk60.grib2";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "libncarg-data is not installed";
+  double expected = NAN;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  int err = 0;
+  while (codes_handle* h = codes_handle_new_from_file(nullptr, f, PRODUCT_GRIB, &err)) {
+    char name[32] = {}, type[32] = {};
+    std::size_t n = sizeof name, m = sizeof type;
+    long level = 0;
+    codes_get_string(h, "shortName", name, &n);
+    codes_get_string(h, "typeOfLevel", type, &m);
+    codes_get_long(h, "level", &level);
+    if (std::string(name) == "t" && std::string(type) == "isobaricInhPa" && level == 1000) {
+      std::size_t size = 0;
+      codes_get_size(h, "values", &size);
+      std::vector<double> lat(size), lon(size), v(size);
+      codes_get_double_array(h, "latitudes", lat.data(), &size);
+      codes_get_double_array(h, "longitudes", lon.data(), &size);
+      codes_get_double_array(h, "values", v.data(), &size);
+      for (std::size_t k = 0; k < size; ++k)
+        if (lat[k] == 0 && lon[k] == 280) expected = v[k];
+    }
+    codes_handle_delete(h);
+  }
+  std::fclose(f);
+  ASSERT_FALSE(std::isnan(expected));
+  TempDir dir;
+  const ToolRun r = run_tool(
+      "from-grib --where shortName=t,typeOfLevel=isobaricInhPa --along lon=-80 " + file + " t.rec");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto recs = dump_records("t.rec");
+  ASSERT_EQ(recs.size(), 73u);  // 0 to 90N by 1.25
+  ASSERT_FALSE(recs[0].values.empty());
+  EXPECT_NEAR(recs[0].values[0], expected, 0.01);  // the equator at 1000 hPa
+  for (const auto& rec : recs)
+    for (double t : rec.values) {
+      EXPECT_GT(t, 180);
+      EXPECT_LT(t, 320);
+    }
+}
+
 }  // namespace
