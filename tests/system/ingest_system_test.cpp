@@ -1,7 +1,7 @@
 // Whole runs from real model output (Debian's NCAR Graphics data files) to a
 // picture: a netCDF or GRIB field converted by kestrel-rec, its card 2 put in
 // a deck, and the section drawn by kestrel as PostScript rendered by
-// Ghostscript; and a reduced grid refused.
+// Ghostscript: a reduced grid among them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +40,10 @@ const RealRun kRuns[] = {
      "from-grib --where shortName=t,typeOfLevel=isobaricInhPa --along j=32 " + kData +
          "grb/fh.0012_tl.press_gr.awp211.grb2",
      ""},
+    {"reduced-grid-meridian",
+     "from-grib --where shortName=t,typeOfLevel=isobaricInhPa --along lon=-80 " + kData +
+         "grb/wafsgfs_L_t06z_intdsk60.grib2",
+     "--along lon=-80: interpolated in longitude between the points either side"},
 };
 
 class RealModelOutput : public ::testing::TestWithParam<RealRun> {};
@@ -69,21 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Files, RealModelOutput, ::testing::ValuesIn(kRuns),
                            for (char& ch : n) if (ch == '-') ch = '_';
                            return n;
                          });
-
-TEST(RealModelOutputRefused, AReducedGridIsNamed) {
-  if (!std::filesystem::exists(kData)) GTEST_SKIP() << "libncarg-data is not installed";
-  TempDir dir;
-  std::string out;
-  EXPECT_EQ(run_command(kRec + " from-grib --where shortName=gh --along j=3 " + kData +
-                            "grb/wafsgfs_L_t06z_intdsk60.grib2 data.rec",
-                        out),
-            1);
-  EXPECT_NE(out.find("wafsgfs_L_t06z_intdsk60.grib2: message 1 (gh at isobaricInhPa 1000): "
-                     "grid type reduced_ll cannot be placed on a section"),
-            std::string::npos)
-      << out;
-  EXPECT_FALSE(std::filesystem::exists("data.rec"));
-}
 
 }  // namespace
 
