@@ -16,6 +16,7 @@
 #include "io/units.h"
 #include "records/getfld2.h"
 #include "records/recget.h"
+#include "run/end_hints.h"
 #include "run/run_end.h"
 
 namespace kestrel {
@@ -49,6 +50,12 @@ void warn_density(const LabelWords& label) {
   if (label[kWordNpack] <= 0) write(kListingUnit, kDensityWarning, {label[kWordNpack]});
 }
 
+// The store has no room for the record after `rows` records of `lx` values.
+[[noreturn]] void store_full(long long rows, long long lx) {
+  note_full_section_store(rows, lx);
+  pxit(End::SectionStoreFull);
+}
+
 // The first record fixes LX. An empty row counts as no single row, so no
 // section is ever empty.
 int read_first_record(Blanck& blanck, Icom& icom, LabelWords& last_label) {
@@ -56,7 +63,7 @@ int read_first_record(Blanck& blanck, Icom& icom, LabelWords& last_label) {
   if (r == RecordRead::End) pxit(End::NoRecord);
   const auto label = current_label(icom);
   if (label[kWordLy] != 1 || label[kWordLx] < 1) pxit(End::FirstRecordNotARow);
-  if (r == RecordRead::NoRoom) pxit(End::SectionStoreFull);
+  if (r == RecordRead::NoRoom) store_full(0, label[kWordLx]);
   warn_density(label);
   last_label = label;
   return label[kWordLx];
@@ -69,7 +76,7 @@ bool read_later_record(Blanck& blanck, Icom& icom, LabelWords& last_label, std::
   if (r == RecordRead::End) return false;
   const auto label = current_label(icom);
   if (label[kWordLx] != lx || label[kWordLy] != 1) pxit(End::RecordUnlikeFirst);
-  if (r == RecordRead::NoRoom) pxit(End::SectionStoreFull);
+  if (r == RecordRead::NoRoom) store_full(static_cast<long long>(next) / lx, lx);
   warn_density(label);
   last_label = label;
   return true;
@@ -90,7 +97,7 @@ SectionShape read_records(Blanck& blanck, Icom& icom, LabelWords& last_label) {
   for (;;) {
     // Room for one more row is required before the attempt, whether or
     // not the file holds a further record.
-    if (store - (next + 1) < s.lx) pxit(End::SectionStoreFull);
+    if (store - (next + 1) < s.lx) store_full(s.nt, s.lx);
     if (!read_later_record(blanck, icom, last_label, static_cast<std::size_t>(next), s.lx)) break;
     ++s.nt;
     next += s.lx;

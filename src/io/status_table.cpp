@@ -51,9 +51,13 @@ constexpr StatusRow kTable[] = {
      "the first record of {DATA} is not a single row (LY is not 1, or LX is below\n"
      "1); kestrel-rec list {DATA} shows its label"},
     {When::Ended, "KESTREL", -103, -103,
-     "the section store (18,528,000 values) would overflow", 0,
-     "the records of {DATA} hold more than the 18,528,000 values of the section:\n"
-     "plot fewer or shorter records"},
+     "the section store (18,528,000 values) has no room for a further record: "
+     "(NT + 1) x LX is not below 18,528,000",
+     0,
+     "after {ROWS} records of {LX} values ({VALUES} values) of {DATA}, the section\n"
+     "store of 18,528,000 values has no room for a further record: a record is\n"
+     "read only while (records + 1) x LX is below 18,528,000, whether or not the\n"
+     "file holds one more; plot fewer or shorter records"},
     {When::Ended, "KESTREL", -104, -104,
      "a later record differs in length from the first or is not a single row",
      0,
@@ -78,10 +82,13 @@ constexpr StatusRow kTable[] = {
      kAbort,
      "a record of {DATA} is larger than the record buffer (37,056 words);\n"
      "kestrel-rec list {DATA} shows its label"},
-    {When::Ended, "LBLCHK", -1, -1, "a label with a packing density above 32",
+    {When::Ended, "LBLCHK", -1, -1,
+     "a label outside the format: a packing density above 32, a negative "
+     "dimension, an integer beyond 32 bits, or a data record of another "
+     "length than the label implies",
      kAbort,
-     "a label of {DATA} has a packing density above 32: is it a labelled record\n"
-     "file, whole and unchanged? try kestrel-rec list {DATA}"},
+     "a label of {DATA} {LABEL}:\n"
+     "is it a labelled record file, whole and unchanged? try kestrel-rec list {DATA}"},
     {When::Ended, "PACCRN", -1, -2, "a bit count outside 2 to 32", kAbort,
      "a record of {DATA} asks for a bit count outside 2 to 32: is the file whole\n"
      "and unchanged? try kestrel-rec dump {DATA}"},

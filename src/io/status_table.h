@@ -32,7 +32,10 @@ struct StatusRow {
   // Placeholders filled at the end of the run: {DATA} the data file, {BYTES}
   // its size, {DECK} the card deck, {LINE} the last card line read, {FILE} a
   // file of the command line, {RECORDS} the whole records of the data file,
-  // {NEXT} the record it ends in. A line break starts a new hint line.
+  // {NEXT} the record it ends in, {LABEL} what was wrong with a label the
+  // reader refused, {ROWS} and {LX} the records in the section store and
+  // their length when it was full, {VALUES} the values they hold. A line
+  // break starts a new hint line.
   std::string_view hint;
 };
 

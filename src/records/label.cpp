@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "io/layout.h"
-#include "io/run_end.h"
-#include "io/unit_numbers.h"
-#include "io/units.h"
 #include "records/host.h"
+#include "records/label_faults.h"
 #include "records/nc4to8.h"
 
 namespace kestrel {
@@ -35,14 +35,6 @@ int64_t ceil_div(int64_t a, int64_t k) {
   return a / k + ((a % k) + k - 1) / k;
 }
 
-void refuse_label(const int32_t* IBUF, const char* why) {
-  static const Layout kLabel("(' ',A4,I10,2X,A4,5I6)");
-  std::string names[2];
-  write(kListingUnit, kLabel, label_items(IBUF, names));
-  if (why) units::write_line(kListingUnit, why);
-  stop_run(End::PackingDensityAbove32);
-}
-
 }  // namespace
 
 bool is_kind(const int32_t* IBUF, const char* kind4) {
@@ -65,9 +57,14 @@ Values label_items(const int32_t* IBUF, std::string (&names)[2]) {
 void lblchk(int64_t& LR, int64_t& LWDS, int& NPACK, const int32_t* IBUF) {
   // |INT32_MIN| does not fit an int: take the magnitude in 64 bits.
   const int64_t npack = IBUF[kNpack] < 0 ? -int64_t{IBUF[kNpack]} : IBUF[kNpack];
-  if (npack > kMaxNpack) refuse_label(IBUF, nullptr);
-  if (IBUF[kLx] < 0 || IBUF[kLy] < 0)
-    refuse_label(IBUF, " *** LBLCHK: NEGATIVE DIMENSION IN RECORD LABEL ***");
+  if (npack > kMaxNpack)
+    refuse_label(IBUF, "",
+                 "has a packing density above 32 (NPACK " + std::to_string(IBUF[kNpack]) + ")");
+  for (const auto& [word, name] : {std::pair{kLx, "LX"}, std::pair{kLy, "LY"}})
+    if (IBUF[word] < 0)
+      refuse_label(IBUF, " *** LBLCHK: NEGATIVE DIMENSION IN RECORD LABEL ***",
+                   std::string("has a negative dimension (") + name + " " +
+                       std::to_string(IBUF[word]) + ")");
   NPACK = static_cast<int>(npack);
 
   const bool spec = is_kind(IBUF, "SPEC");

@@ -9,8 +9,10 @@
 #include "io/units.h"
 #include "records/host.h"
 #include "records/label.h"
+#include "records/label_faults.h"
 #include "records/nc4to8.h"
 #include "records/read.h"
+#include "records/record_framing.h"
 
 namespace kestrel {
 
@@ -42,6 +44,7 @@ bool read_label(int unit, int32_t* IBUF) {
     reverse(IBUF[kKind], 4);
     reverse(IBUF[kName], 4);
   }
+  check_label_integers(body, IBUF);
   return true;
 }
 
@@ -77,7 +80,13 @@ void recget(int LUN, int32_t KKIND, int32_t KSTEP, int32_t KNAME,
   lblchk(LR, LWDS, NPACK, IBUF);
   int64_t LEN = LR - kLabelWords * machtyp.MACHINE;
   if (LEN > MAXPK) buffer_too_small(IBUF, MAXPK);
-  rdbuf(unit, IBUF + kLabelWords, LEN, OK);
+  // The data record is read as rdbuf reads it, and its length told too:
+  // a whole data record of another length than the label implies is a
+  // label that lies about its data. A file that ends inside the record is
+  // only the end of the search.
+  int64_t body = -1;
+  OK = read_record_sized(unit, IBUF + kLabelWords, LEN, body);
+  if (body >= 0) check_data_length(IBUF, LEN, body);
   if (!OK || !lendian()) return;
 
   int32_t* data = IBUF + kLabelWords;

@@ -18,8 +18,10 @@ namespace kestrel {
 // match are skipped without reading their data. OK false: no matching record
 // was read (end of file, a broken or short record). A record whose data record
 // is longer than MAXPK words writes " BUFFER IS TOO SMALL" with its label on
-// unit 6 and stops the run (End::RecordTooLarge, RECGET -1); an impossible label ends it
-// in lblchk.
+// unit 6 and stops the run (End::RecordTooLarge, RECGET -1). A label that
+// lies (an integer beyond 32 bits, a density above 32, a negative
+// dimension, a whole data record of another length than it implies) stops
+// it as LBLCHK -1 (records/label_faults.h).
 void recget(int LUN, int32_t KKIND, int32_t KSTEP, int32_t KNAME,
             int32_t KLEVEL, int32_t* IBUF, int64_t MAXPK, bool& OK);
 

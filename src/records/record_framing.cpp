@@ -40,8 +40,10 @@ bool skip_bytes(std::FILE* fp, int64_t n) {
 // Reads (words != nullptr) or skips one record. `want` words are taken from
 // its body into `words`; the rest of the body is skipped with a seek, so a
 // huge length in a corrupt file costs neither memory nor time, and the
-// closing length shows whether the record is really there.
-Frame transfer(std::FILE* fp, int32_t* words, int64_t want) {
+// closing length shows whether the record is really there. `whole`, when
+// given, receives the body's length once the record is known to be whole,
+// even when it is too short for `want` words.
+Frame transfer(std::FILE* fp, int32_t* words, int64_t want, int64_t* whole = nullptr) {
   const long start = std::ftell(fp);
   uint32_t length = 0;
   Frame f = read_marker(fp, length, true);
@@ -66,6 +68,10 @@ Frame transfer(std::FILE* fp, int32_t* words, int64_t want) {
   uint32_t closing = 0;
   if (ok) ok = skip_bytes(fp, body - 4 * want);
   if (ok) ok = read_marker(fp, closing, false) == Frame::Ok && closing == length;
+  if (ok && whole) *whole = body;
+  if (!ok && whole && want > body / 4 && skip_bytes(fp, body) &&
+      read_marker(fp, closing, false) == Frame::Ok && closing == length)
+    *whole = body;
   if (!ok) {
     // Leave the unit where the broken record begins.
     std::clearerr(fp);
@@ -75,12 +81,11 @@ Frame transfer(std::FILE* fp, int32_t* words, int64_t want) {
   return Frame::Ok;
 }
 
-bool record(int unit, int32_t* words, int64_t& len) {
-  const Frame f = transfer(units::read_stream(unit), words, words ? len : 0);
+bool record(int unit, int32_t* words, int64_t& len, int64_t* whole = nullptr) {
+  const Frame f = transfer(units::read_stream(unit), words, words ? len : 0, whole);
   if (f == Frame::End) len = 0;
   return f == Frame::Ok;
 }
-
 
 bool read_length(std::FILE* f, int64_t offset, int64_t& len) {
   unsigned char b[4];
@@ -124,5 +129,10 @@ bool read_record(int unit, int32_t* words, int64_t& len) {
 }
 
 bool skip_record(int unit, int64_t& len) { return record(unit, nullptr, len); }
+
+bool read_record_sized(int unit, int32_t* words, int64_t& len, int64_t& body) {
+  body = -1;
+  return record(unit, len > 0 ? words : nullptr, len, &body);
+}
 
 }  // namespace kestrel

@@ -21,6 +21,10 @@ namespace kestrel {
 bool read_record(int unit, int32_t* words, int64_t& len);
 // Skip the next record; status and len as for read_record.
 bool skip_record(int unit, int64_t& len);
+// read_record, and the length of the record's body in bytes once its frame
+// is known to be whole (-1 otherwise): a whole record shorter than `len`
+// words is told apart from a file that ends inside one.
+bool read_record_sized(int unit, int32_t* words, int64_t& len, int64_t& body);
 
 struct RecordFraming {
   bool readable = false;   // the file could be opened

@@ -67,6 +67,21 @@ void open_or_end(const Jclpntp& jclpntp, int unit, const std::string& name, unit
               std::to_string(unit) + ": " + std::strerror(err));
 }
 
+// The listing is opened like every other file: one that can be neither
+// opened nor created ends the run at once, as a unit that cannot be
+// written does, rather than going unnoticed to the standard output.
+void open_listing(const std::string& name) {
+  int ios = 0;
+  ofappnd(kListingUnit, name, "FORMATTED", ios);
+  if (ios == 0) return;
+  units::close_all();
+  std::fflush(stdout);
+  std::fprintf(stderr, "kestrel: cannot open \"%s\" for unit %d (the listing): %s\n", name.c_str(),
+               kListingUnit, std::strerror(ios));
+  std::fflush(stderr);
+  throw RunEnd{kUnwritten};
+}
+
 void clear_records(Jclpnta& jclpnta, Jclpntr& jclpntr) {
   jclpnta = Jclpnta{};
   jclpntr.stdout_listing = true;
@@ -127,13 +142,9 @@ void jclpnt(Jclpnta& jclpnta, Jclpntd& jclpntd, const Jclpntp& jclpntp, Jclpntr&
 
     if (u == kListingUnit || begins(ARG, kOutput)) {
       jclpntr.stdout_listing = false;
-      int ios = 0;  // a listing that cannot be opened leaves the listing unit as it was
-      if (begins(ARG, kOutput)) {
-        if (!cut) ofappnd(kListingUnit, file_of(ARG, kOutput.size()), "FORMATTED", ios);
-      } else {
-        if (!cut) ofappnd(kListingUnit, file_of(ARG, 0), "FORMATTED", ios);
-        ARG = stored(std::string(kOutput) + ARG);
-      }
+      const bool prefixed = begins(ARG, kOutput);
+      if (!cut) open_listing(file_of(ARG, prefixed ? kOutput.size() : 0));
+      if (!prefixed) ARG = stored(std::string(kOutput) + ARG);
       continue;
     }
     if (u == kCardUnit || begins(ARG, kInput)) {

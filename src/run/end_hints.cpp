@@ -5,10 +5,11 @@
 #include <fstream>
 #include <vector>
 
+#include "io/status_table.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
+#include "records/label_faults.h"
 #include "records/record_framing.h"
-#include "io/status_table.h"
 
 namespace kestrel {
 namespace {
@@ -17,6 +18,21 @@ struct NewFile {
   std::string name;
 };
 std::vector<NewFile> new_files;
+
+struct StoreContent {
+  long long rows = 0, lx = 0;
+};
+StoreContent full_store;
+
+// 18490944 as "18,490,944".
+std::string grouped(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
 
 bool exists(const std::string& name) {
   std::error_code ec;
@@ -42,7 +58,7 @@ std::vector<std::string> named_input_files(int argc, const char* const* argv) {
 
 // Placeholder values of this end of the run.
 struct Facts {
-  std::string data, deck, line, bytes, records, next, file;
+  std::string data, deck, line, bytes, records, next, file, label, rows, lx, values;
   RecordFraming framing;
 };
 
@@ -65,14 +81,18 @@ Facts gather_facts() {
   f.bytes = std::to_string(f.framing.size);
   f.records = std::to_string(f.framing.records);
   f.next = std::to_string(f.framing.records + 1);
+  f.label = refused_label_fault();
+  f.rows = grouped(full_store.rows);
+  f.lx = grouped(full_store.lx);
+  f.values = grouped(full_store.rows * full_store.lx);
   return f;
 }
 
 std::string fill(std::string_view text, const Facts& f) {
   const std::pair<std::string_view, const std::string*> keys[] = {
-      {"{DATA}", &f.data},       {"{DECK}", &f.deck},   {"{LINE}", &f.line},
-      {"{BYTES}", &f.bytes},     {"{RECORDS}", &f.records},
-      {"{NEXT}", &f.next},       {"{FILE}", &f.file}};
+      {"{DATA}", &f.data},       {"{DECK}", &f.deck}, {"{LINE}", &f.line},    {"{BYTES}", &f.bytes},
+      {"{RECORDS}", &f.records}, {"{NEXT}", &f.next}, {"{FILE}", &f.file},    {"{LABEL}", &f.label},
+      {"{ROWS}", &f.rows},       {"{LX}", &f.lx},     {"{VALUES}", &f.values}};
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     bool replaced = false;
@@ -147,6 +167,8 @@ std::string created_empty_hints(const StatusRow& row, Facts& f) {
 }
 
 }  // namespace
+
+void note_full_section_store(long long rows, long long lx) { full_store = {rows, lx}; }
 
 void note_command_line_files(int argc, const char* const* argv) {
   new_files.clear();

@@ -12,6 +12,10 @@ namespace kestrel {
 // the card deck it names do not exist yet (they are created empty).
 void note_command_line_files(int argc, const char* const* argv);
 
+// Notes the section store's content when it has no room for a further
+// record: `rows` records of `lx` values.
+void note_full_section_store(long long rows, long long lx);
+
 // The hint lines, each "hint: ..." ending in a line end, for a run that ends
 // now through xit or pxit with `routine` and `status`; "" when there is
 // nothing to say. Call while the units are still connected.

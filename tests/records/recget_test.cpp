@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "record_fixture.h"
-#include "records/text_records.h"
 #include "records/host.h"
 #include "records/label.h"
+#include "records/label_faults.h"
 #include "records/nc4to8.h"
+#include "records/text_records.h"
 
 namespace kestrel {
 namespace {
@@ -159,15 +162,153 @@ TEST_F(Recget, LabelBodiesLongerThan64BytesAreReadShorterOnesEndTheSearch) {
   EXPECT_FALSE(ok);
 }
 
-TEST_F(Recget, ADataRecordShorterThanItsLabelSaysIsNotRead) {
+TEST_F(Recget, ADataRecordMissingAtTheEndIsNotRead) {
   RecordLabel l = lab("GRID", 6, "CUT", 0, 4);
   Bytes data = data_body(l, std::vector<double>{1, 2, 3, 4});
-  data.resize(24);
-  open_data(write_frames("cut.rec", {label_body(l), data}));
-  bool ok = true;
+  for (const bool cut_inside : {false, true}) {
+    SCOPED_TRACE(cut_inside ? "file ends inside the data record" : "no data record");
+    SetUp();
+    std::vector<Bytes> frames = {label_body(l)};
+    if (cut_inside) frames.push_back(data);
+    const std::string path = write_frames("cut.rec", frames);
+    if (cut_inside) std::filesystem::resize_file(path, std::filesystem::file_size(path) - 10);
+    open_data(path);
+    bool ok = true;
+    recget(11, -1, -1, -1, -1, ibuf_, 64, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ibuf_[kStep], 6);  // the label stays
+    EXPECT_TRUE(listing().empty());
+  }
+}
+
+// A label record of four values whose 64-bit label words are patched: byte
+// `at` of the body set to `value`.
+struct Patch {
+  int at;
+  unsigned char value;
+};
+
+TEST_F(Recget, LabelsThatLieAreRefusedWithTheirFault) {
+  const struct {
+    const char* what;
+    int lx, ly, npack;
+    std::vector<Patch> label_patches;
+    int data_bytes_added;  // to the data record the label implies
+    const char* fault;     // completes "a label of DATA ..."
+    const char* line;      // the listing's line after the label's
+  } cases[] = {
+      {"NPACK 2^40, read as 0 from its low half",
+       4,
+       1,
+       0,
+       {{58, 1}},
+       0,
+       "has NPACK 1099511627776, outside the 32-bit range of a label integer",
+       " *** LBLCHK: NPACK OUTSIDE THE 32-BIT RANGE IN RECORD LABEL ***"},
+      {"NPACK -2^40 + 4",
+       4,
+       1,
+       4,
+       {{56, 0xFF}, {57, 0xFF}, {58, 0xFF}, {59, 0}},
+       0,
+       "has NPACK -1099511627772, outside the 32-bit range of a label integer",
+       " *** LBLCHK: NPACK OUTSIDE THE 32-BIT RANGE IN RECORD LABEL ***"},
+      {"LX 2^32 + 4, read as 4",
+       4,
+       1,
+       1,
+       {{35, 1}},
+       0,
+       "has LX 4294967300, outside the 32-bit range of a label integer",
+       " *** LBLCHK: LX OUTSIDE THE 32-BIT RANGE IN RECORD LABEL ***"},
+      {"STEP with a high half",
+       4,
+       1,
+       1,
+       {{8, 0x80}},
+       0,
+       "has STEP -9223372036854775802, outside the 32-bit range of a label integer",
+       " *** LBLCHK: STEP OUTSIDE THE 32-BIT RANGE IN RECORD LABEL ***"},
+      {"NPACK 0 over binary64 values, twice as long",
+       4,
+       1,
+       0,
+       {},
+       16,
+       "is followed by a data record of 32 bytes where the label implies 16 (NPACK 0)",
+       " *** LBLCHK: DATA RECORD OF 32 BYTES, ITS LABEL IMPLIES 16 ***"},
+      {"unpacked, one value short",
+       4,
+       1,
+       1,
+       {},
+       -8,
+       "is followed by a data record of 24 bytes where the label implies 32 (NPACK 1)",
+       " *** LBLCHK: DATA RECORD OF 24 BYTES, ITS LABEL IMPLIES 32 ***"},
+      {"packed, a word too many",
+       4,
+       1,
+       -4,
+       {},
+       8,
+       "is followed by a data record of 32 bytes where the label implies 24 (NPACK -4)",
+       " *** LBLCHK: DATA RECORD OF 32 BYTES, ITS LABEL IMPLIES 24 ***"},
+      {"LX -1",
+       -1,
+       1,
+       1,
+       {},
+       0,
+       "has a negative dimension (LX -1)",
+       " *** LBLCHK: NEGATIVE DIMENSION IN RECORD LABEL ***"},
+      {"LY -5",
+       4,
+       -5,
+       1,
+       {},
+       0,
+       "has a negative dimension (LY -5)",
+       " *** LBLCHK: NEGATIVE DIMENSION IN RECORD LABEL ***"},
+      {"NPACK 64", 4, 1, 64, {}, 0, "has a packing density above 32 (NPACK 64)", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    RecordLabel l = lab("GRID", 6, "LIES", 0, c.lx, c.npack);
+    l.ly = c.ly;
+    Bytes label = label_body(l);
+    for (const Patch& p : c.label_patches) label[static_cast<std::size_t>(p.at)] = p.value;
+    // The data record the label implies, then longer or shorter.
+    RecordLabel shape = l;
+    shape.lx = std::max(shape.lx, 0);
+    shape.ly = std::max(shape.ly, 0);
+    shape.npack = std::min(std::abs(shape.npack), 32);
+    Bytes data =
+        data_body(shape, std::vector<double>(static_cast<std::size_t>(value_count(shape)), 1.0));
+    data.resize(static_cast<std::size_t>(static_cast<int>(data.size()) + c.data_bytes_added), 0);
+    open_data(write_frames("lies.rec", {label, data}));
+    bool ok = true;
+    EXPECT_EQ(run_end_status([&] { recget(11, -1, -1, -1, -1, ibuf_, 64, ok); }), 134);
+    EXPECT_EQ(refused_label_fault(), c.fault);
+    const auto lines = listing();
+    ASSERT_EQ(lines.size(), c.line ? 3u : 2u);
+    EXPECT_EQ(lines[0].substr(0, 21), " GRID         6  LIES");
+    if (c.line) {
+      EXPECT_EQ(lines[1], c.line);
+    }
+    EXPECT_EQ(lines.back(), termination_line("LBLCHK", -1));
+  }
+}
+
+TEST_F(Recget, AnUnpackedLablRecordMayHoldItsWholeText) {
+  // At density 0 the reader takes 40 of the 80 characters; the record
+  // holding all 80 is not a lie.
+  RecordLabel l = lab("LABL", 1, "TEXT", 0, 0, 0);
+  const std::string text(80, 'x');
+  open_data(write_frames("labl80.rec", {label_body(l), Bytes(text.begin(), text.end())}));
+  bool ok = false;
   recget(11, -1, -1, -1, -1, ibuf_, 64, ok);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(ibuf_[kStep], 6);  // the label stays
+  EXPECT_TRUE(ok);
 }
 
 TEST_F(Recget, BrokenFramesEndTheSearch) {

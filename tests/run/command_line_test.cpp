@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "io/run_end.h"
 #include "io/units.h"
 #include "records/host.h"
@@ -252,11 +254,34 @@ TEST_F(Jclpnt, FileThatCannotBeOpenedEndsTheRunNamingIt) {
   EXPECT_NE(o.err.find(std::strerror(ENOENT)), std::string::npos) << o.err;
 }
 
-TEST_F(Jclpnt, ListingThatCannotBeOpenedIsNotReported) {
-  const Outcome o = run({"data", "input=cards", "no/dir/list"});
-  ASSERT_EQ(o.status, kNotEnded) << o.err;
-  EXPECT_EQ(units::file_name(6), "standard output");
-  EXPECT_EQ(o.out, " ** kestrel(data,input=cards,output=no/dir/list) **\n");
+TEST_F(Jclpnt, ListingThatCannotBeOpenedEndsTheRunNamingIt) {
+  fs::create_directory("folder");
+  spit("locked", "an earlier listing\n");
+  fs::permissions("locked", fs::perms::owner_read);
+  spit("plain", "");
+  const struct {
+    const char* what;
+    std::string arg, name;
+    int err;
+    bool denied_by_mode;  // root writes whatever the mode says
+  } cases[] = {
+      {"missing folder", "no/dir/list", "no/dir/list", ENOENT, false},
+      {"missing folder, prefixed", "output=no/dir/list", "no/dir/list", ENOENT, false},
+      {"a directory", "folder", "folder", EISDIR, false},
+      {"below a plain file", "plain/list", "plain/list", ENOTDIR, false},
+      {"a file the user may not write", "locked", "locked", EACCES, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.denied_by_mode && ::geteuid() == 0) continue;
+    units::reset_for_tests();
+    const Outcome o = run({"data", "input=cards", c.arg});
+    EXPECT_EQ(o.status, 255);
+    EXPECT_EQ(o.out, "");  // nothing goes to the standard output instead
+    EXPECT_EQ(o.err, "kestrel: cannot open \"" + c.name +
+                         "\" for unit 6 (the listing): " + std::strerror(c.err) + "\n");
+  }
+  EXPECT_EQ(slurp("locked"), "an earlier listing\n");
 }
 
 // ---- The echo line ------------------------------------------------------
