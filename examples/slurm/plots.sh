@@ -17,7 +17,12 @@
 # "aaasput.pdf" or frame files, as NCAROUTPUT chose), "listing", the run's
 # standard error in "errors", and its exit status in "status", written last.
 # merge.sh reads them. The task ends with kestrel's exit status, so Slurm
-# shows a failed run as a failed task.
+# shows a failed run as a failed task; a run whose termination line holds a
+# negative status (-101, no record in the data file, and the other ends
+# below -100) exits 0 by the program's rules but is a failed task too,
+# status 1. A deck or data file that does not exist is a failed task,
+# status 2, named in "errors": nothing is created in its place. Lines may
+# end in CR LF.
 #
 # The programs are taken from PATH, or from KESTREL if set.
 #SBATCH --job-name=kestrel-plots
@@ -54,11 +59,29 @@ finish() {
   exit "$1"
 }
 
-deck=$(sed -n "${line}p" "$decklist" 2>/dev/null)
-if [[ -z $deck ]]; then
-  echo "$me: $decklist has no deck on line $line" | tee "$dir/errors" >&2
+# A failed task before the run: the message in "errors" and on standard
+# error, status 2.
+refuse() {
+  echo "$me: $*" | tee "$dir/errors" >&2
   finish 2
-fi
+}
+
+# A list written on Windows ends its lines in CR LF: the CR is no part of
+# the name.
+deck=$(sed -n "${line}{s/\r\$//;p;q}" "$decklist" 2>/dev/null)
+[[ -n $deck ]] || refuse "$decklist has no deck on line $line"
+
+# The program creates a deck or data file that does not exist (empty):
+# never beside the user's files, so both must be there before it runs.
+readable() {
+  if [[ ! -e $2 ]]; then
+    refuse "the $1 '$2' ($3) does not exist"
+  elif [[ -d $2 || ! -r $2 ]]; then
+    refuse "the $1 '$2' ($3) is not a file that can be read"
+  fi
+}
+readable deck "$deck" "line $line of $decklist"
+readable "data file" "$data" "the command line's DATA"
 
 # The run sees its files through short links: the program takes names of
 # fewer than 128 characters, and a deep scratch folder can be longer.
@@ -67,6 +90,24 @@ ln -s "$(absolute "$data")" "$dir/data.rec" &&
 cd "$dir" || finish 2
 "${KESTREL:-kestrel}" data.rec deck.cards listing 2>errors
 status=$?
+
+# A run that ends with a negative status below -100 (no record in the
+# data file, a store too small, a record unlike the first, a deck that ends
+# inside its pattern cards) exits 0 by the program's rules, but drew no
+# whole plot: the task has failed. The termination line is the last
+# "0... END ..." line of the listing; its status is in columns 97-104.
+if ((status == 0)); then
+  end=$(grep -aE '^0(--------|\*\*\*\*\*\*\*\*)  END  ' listing 2>/dev/null | tail -n 1)
+  ended=$(sed -E 's/^.{96}//; s/ //g' <<<"$end")
+  if [[ -z $end || ! $ended =~ ^-?[0-9]+$ ]]; then
+    echo "$me: the run exited 0 but its listing holds no termination line" >>errors
+    status=1
+  elif ((ended < 0)); then
+    routine=${end:16:8}
+    echo "$me: the run ended with status $ended (${routine%% *}) and exited 0: no whole plot, a failed task" >>errors
+    status=1
+  fi
+fi
 if [[ -s errors ]]; then
   cat errors >&2
 fi

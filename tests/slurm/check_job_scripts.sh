@@ -162,6 +162,70 @@ for kind in PS "" PDF; do
   echo "--- $SECONDS s: GNU parallel, NCAROUTPUT=$kind"
 done
 
+# ---- The scripts as careful as the program ---------------------------------
+# Each case failed before the scripts were mended: inputs that do not exist,
+# lists written with CR LF, runs that end with a negative status and exit 0,
+# a merge over an earlier longer one, kinds mixed, names with blanks.
+mkdir -p careful/decks && cd careful || exit 1
+cp ../decks/p01.cards decks/a.cards
+cp ../decks/p02.cards "decks/b c.cards"
+cp ../data.rec data.rec
+: >empty.rec
+printf 'decks/a.cards\r\ndecks/b c.cards\r\n' >crlf.txt
+printf 'decks/a.cards\ndecks/missing.cards\n' >missing.txt
+printf 'decks/a.cards\n' >one.txt
+snapshot() { ls -A decks; ls -A -- *.rec; }
+before=$(snapshot)
+
+# Task status and the message on standard error, for one line of a list.
+task() {  # LIST DATA RUNS LINE
+  NCAROUTPUT=${task_kind:-PNG} "$jobs/plots.sh" "$@" 2>task.err
+  echo $?
+}
+[[ $(task crlf.txt data.rec crlf 1) == 0 && $(task crlf.txt data.rec crlf 2) == 0 ]] ||
+  fail "a list with CR LF line ends: $(cat task.err)"
+[[ $(task missing.txt data.rec missing 2) == 2 ]] || fail "a missing deck is not a failed task"
+grep -qF "the deck 'decks/missing.cards' (line 2 of missing.txt) does not exist" task.err ||
+  fail "a missing deck is not named: $(cat task.err)"
+[[ $(task one.txt nodata.rec nodata 1) == 2 ]] || fail "a missing data file is not a failed task"
+grep -qF "the data file 'nodata.rec'" task.err || fail "a missing data file is not named: $(cat task.err)"
+[[ $(task one.txt empty.rec empty 1) == 1 ]] ||
+  fail "a run that ends -101 (an empty data file) is not a failed task"
+grep -qF "ended with status -101 (KESTREL)" task.err || fail "the -101 end is not told: $(cat task.err)"
+"$jobs/merge.sh" one.txt empty empty-out 2>merge.err
+[[ $? == 1 ]] && grep -qF "ended with status 1" merge.err ||
+  fail "merge.sh takes the pages of a run that ended -101: $(cat merge.err)"
+[[ $(snapshot) == "$before" ]] ||
+  fail "the tasks created files beside the decks: $(diff <(echo "$before") <(snapshot))"
+
+# Two decks of a frame each, merged; then one deck merged into the same
+# name: no frame of the first merge is left.
+printf 'decks/a.cards\n%s\n' "decks/b c.cards" >two.txt
+for line in 1 2; do task two.txt data.rec "two runs" "$line" >/dev/null; done
+"$jobs/merge.sh" two.txt "two runs" out 2>merge.err || fail "merge of two PNG decks: $(cat merge.err)"
+frames=$(ls out.*.png | wc -l)
+"$jobs/merge.sh" one.txt crlf out 2>merge.err
+left=$(ls out.*.png | wc -l)
+((frames > left)) && [[ -f $(printf 'out.%06d.png' "$left") ]] ||
+  fail "a shorter merge into the same name: $frames frames before, $left after"
+[[ -f $(printf 'out.%06d.png' $((left + 1))) ]] && fail "a frame of the earlier merge is left"
+
+# A deck drawn as PostScript among PNG decks is named and not counted.
+task_kind=PS task two.txt data.rec "two runs" 2 >/dev/null
+"$jobs/merge.sh" two.txt "two runs" out 2>merge.err
+[[ $? == 1 ]] || fail "merge.sh of mixed kinds ended 0"
+grep -qF "deck 2 (decks/b c.cards) wrote PostScript where the other decks wrote PNG frames" merge.err &&
+  grep -qF "merge.sh: 1 of 2 decks merged" merge.err ||
+  fail "mixed kinds are not reported: $(cat merge.err)"
+
+# The re-submit hint reads back as the same names.
+hint=$(sed -n 's/^  submit.sh //p' merge.err)
+eval "set -- $hint"
+[[ $1 == two.txt && $3 == "two runs" && $4 == out && $5 == 2 ]] ||
+  fail "the re-submit hint does not paste back: $hint"
+cd .. || exit 1
+echo "--- $SECONDS s: the scripts' careful paths"
+
 # The Slurm job array, on a cluster of the test's own that is stopped
 # however the test ends; nothing of it may outlive the test.
 bash "$src/tests/slurm/one_node_cluster.sh" run MaxArraySize=10 -- \
