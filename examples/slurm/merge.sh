@@ -5,7 +5,8 @@
 #   sbatch --dependency=afterany:JOBID merge.sh DECKLIST RUNS OUT   (submit.sh)
 #   merge.sh DECKLIST RUNS OUT                                      (anywhere)
 #
-# For each line of DECKLIST the folder RUNS/NNNNNN that plots.sh drew it in
+# DECKLIST is the list plots.sh was given (a deck a line, or a deck and its
+# data file separated by a tab). For each line of DECKLIST the folder RUNS/NNNNNN that plots.sh drew it in
 # is read. The runs that ended with status 0 are merged with kestrel-pages
 # into OUT: byte for byte, apart from creation dates, the file the same
 # decks would have built run one after another in one directory, where a
@@ -86,9 +87,12 @@ kind_words() {
 quoted() { printf '%q' "$1"; }
 
 n=0
+paired=yes  # every line names its own data file
 while IFS= read -r deck || [[ -n $deck ]]; do
   n=$((n + 1))
   deck=${deck%$'\r'}
+  [[ $deck == *$'\t'* ]] || paired=no
+  deck=${deck%%$'\t'*}
   d=$runs/$(printf %06d "$n")
   what="deck $n ($deck)"
   if [[ ! -f $d/status ]]; then
@@ -185,6 +189,8 @@ if ((${#failed[@]} == 0)); then
 fi
 echo "$me: $merged of $n decks merged: $summary" >&2
 echo "$me: lines of $decklist that failed: $failed_lines; mend those decks and draw them again with" >&2
-echo "  submit.sh $(quoted "$decklist") DATA $(quoted "$runs") $(quoted "$out") $failed_lines" >&2
+data=DATA
+[[ $paired == yes ]] && data=-
+echo "  submit.sh $(quoted "$decklist") $data $(quoted "$runs") $(quoted "$out") $failed_lines" >&2
 echo "$me: the merge that follows gives the whole file" >&2
 exit 1

@@ -5,8 +5,14 @@
 #   plots.sh DECKLIST DATA RUNS LINE                  (anywhere else, e.g. from
 #                                                      GNU parallel)
 #
-# DECKLIST names one card deck a line; DATA is the labelled record file. The
-# deck on line LINE (under Slurm: the array task id, plus KESTREL_LINE_OFFSET
+# DECKLIST names one card deck a line, or a deck and its own data file: the
+# two names separated by a tab,
+#
+#   decks/lon-000.cards<TAB>data/lon-000.rec
+#
+# (names may hold blanks, not tabs). DATA is the labelled record file of
+# every deck that names none; give it as "-" when every line names its own.
+# The deck on line LINE (under Slurm: the array task id, plus KESTREL_LINE_OFFSET
 # when submit.sh splits a long list into several arrays) is drawn in the
 # folder RUNS/NNNNNN (LINE in six digits), which is emptied first: a task
 # that runs again, re-run by hand or requeued by Slurm, starts from nothing
@@ -68,8 +74,18 @@ refuse() {
 
 # A list written on Windows ends its lines in CR LF: the CR is no part of
 # the name.
-deck=$(sed -n "${line}{s/\r\$//;p;q}" "$decklist" 2>/dev/null)
-[[ -n $deck ]] || refuse "$decklist has no deck on line $line"
+entry=$(sed -n "${line}{s/\r\$//;p;q}" "$decklist" 2>/dev/null)
+[[ -n $entry ]] || refuse "$decklist has no deck on line $line"
+deck=${entry%%$'\t'*}
+data_from="the command line's DATA"
+if [[ $entry == *$'\t'* ]]; then
+  data=${entry#*$'\t'}
+  data_from="line $line of $decklist"
+  [[ -n $data && $data != *$'\t'* ]] ||
+    refuse "line $line of $decklist is not a deck, or a deck and a data file separated by one tab"
+elif [[ $data == - ]]; then
+  refuse "line $line of $decklist names no data file (a deck and its data file are separated by a tab), and DATA is -"
+fi
 
 # The program creates a deck or data file that does not exist (empty):
 # never beside the user's files, so both must be there before it runs.
@@ -80,8 +96,11 @@ readable() {
     refuse "the $1 '$2' ($3) is not a file that can be read"
   fi
 }
+if [[ $deck == *' '* && ! -e $deck ]]; then
+  refuse "the deck '$deck' (line $line of $decklist) does not exist; a deck and its data file are separated by a tab"
+fi
 readable deck "$deck" "line $line of $decklist"
-readable "data file" "$data" "the command line's DATA"
+readable "data file" "$data" "$data_from"
 
 # The run sees its files through short links: the program takes names of
 # fewer than 128 characters, and a deep scratch folder can be longer.

@@ -4,8 +4,10 @@
 #
 #   submit.sh DECKLIST DATA RUNS OUT [LINES]
 #
-# DECKLIST names one card deck a line, in the order the pages are to have;
-# DATA is the labelled record file; each deck is drawn in its own folder
+# DECKLIST names one card deck a line, in the order the pages are to have,
+# or a deck and its own data file separated by a tab (as plots.sh reads
+# it); DATA is the labelled record file of every deck that names none, "-"
+# when every line names its own; each deck is drawn in its own folder
 # RUNS/NNNNNN; the pages are merged into OUT. LINES ("7", "3-5,9") draws
 # only those lines of DECKLIST again, after they were mended, and merges
 # everything again. Prints the job ids and where the merge's report goes.
@@ -26,7 +28,16 @@ if [[ $# -lt 4 || $# -gt 5 ]]; then
 fi
 decklist=$1 data=$2 runs=$3 out=$4
 [[ -r $decklist ]] || { echo "$me: cannot read the deck list $decklist" >&2; exit 2; }
-[[ -r $data ]] || { echo "$me: cannot read the data file $data" >&2; exit 2; }
+if [[ $data == - ]]; then
+  # Every line must then name its data file; plots.sh checks each one.
+  if grep -qv -- $'\t' "$decklist"; then
+    echo "$me: DATA is - but a line of $decklist names no data file (a deck and its data file are separated by a tab)" >&2
+    exit 2
+  fi
+elif [[ ! -r $data ]]; then
+  echo "$me: cannot read the data file $data" >&2
+  exit 2
+fi
 n=$(grep -c '' "$decklist" || true)
 ((n > 0)) || { echo "$me: $decklist names no deck" >&2; exit 2; }
 

@@ -126,6 +126,14 @@ if [[ -n ${on_cluster:-} ]]; then
     fail "the second merge's report: $(cat "slurm/logs/merge-$merge_id.out")"
   one_directory PS one-dir-good
   same all.ps one-dir-good/aaasput "the mended deck drawn again and merged"
+
+  # A list of decks with their own data files, through Slurm.
+  (cd careful && NCAROUTPUT=PS "$jobs/submit.sh" pairs.txt - slurm-pairs slurm-pairs.ps) >submit.out ||
+    fail "submit.sh of a list of pairs: $(cat submit.out)"
+  merge_id=$(sed -n 's/.*merge: job \([0-9]*\).*/\1/p' submit.out)
+  state=$(wait_for_job "$merge_id")
+  [[ $state == "COMPLETED 0:0" ]] || fail "the merge of a list of pairs ended '$state'"
+  same careful/slurm-pairs.ps careful/pairs.ps "a list of pairs through Slurm and GNU parallel"
   exit "$status"
 fi
 
@@ -223,6 +231,20 @@ hint=$(sed -n 's/^  submit.sh //p' merge.err)
 eval "set -- $hint"
 [[ $1 == two.txt && $3 == "two runs" && $4 == out && $5 == 2 ]] ||
   fail "the re-submit hint does not paste back: $hint"
+
+# A list of decks with their own data files (a tab between the two names),
+# DATA "-": every deck draws its own file, whose name the run's label echo
+# shows.
+kestrel-rec pack --kind GRID --name TWIN "$src/examples/data/wave.txt" "twin data.rec" >/dev/null ||
+  fail "kestrel-rec pack of the second data file"
+printf 'decks/a.cards\tdata.rec\ndecks/b c.cards\ttwin data.rec\r\n' >pairs.txt
+seq 2 | NCAROUTPUT=PS parallel -j 2 "$jobs/plots.sh" pairs.txt - pairs 2>/dev/null
+"$jobs/merge.sh" pairs.txt pairs pairs.ps 2>merge.err || fail "merge of a list of pairs: $(cat merge.err)"
+grep -q '  WAVE ' pairs/000001/listing && grep -q '  TWIN ' pairs/000002/listing ||
+  fail "the decks of a list of pairs did not draw their own data files"
+printf 'decks/a.cards\tdata.rec\ndecks/b c.cards\n' >half.txt
+[[ $(task half.txt - half 2) == 2 ]] && grep -qF "line 2 of half.txt names no data file" task.err ||
+  fail "a deck without a data file under DATA -: $(cat task.err)"
 cd .. || exit 1
 echo "--- $SECONDS s: the scripts' careful paths"
 
