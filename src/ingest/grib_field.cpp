@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ingest/axis_text.h"
+#include "ingest/grib_projected.h"
 #include "ingest/grib_rows.h"
 #include "ingest/ingest_error.h"
 #include "ingest/input_guard.h"
@@ -202,24 +203,40 @@ class MessageReader {
     const bool geographic = r_.line.kind == GribLine::Kind::Meridian ||
                             r_.line.kind == GribLine::Kind::Parallel ||
                             r_.line.kind == GribLine::Kind::ZonalMean;
-    if (has_parallel_rows(grid_type) && (geographic || is_reduced(grid_type))) {
-      RowLine l = row_line(grid_rows(h, grid_type, values, where), grid_type, where);
-      out.along = std::move(l.along);
-      out.values = std::move(l.values);
-      cut_ = l.cut;
-      if (!l.note.empty()) note_once(l.note);
-      return out;
-    }
-    if (geographic)
-      throw IngestError(where + ": grid type " + grid_type +
-                        " has no meridians or parallels; take a grid column or row with "
-                        "--along i=N or --along j=N");
+    if (has_parallel_rows(grid_type) && (geographic || is_reduced(grid_type)))
+      return take(row_line(grid_rows(h, grid_type, values, where), grid_type, where), out);
     const Grid g = grid(h, grid_type, where);
     if (values.size() != static_cast<std::size_t>(g.ni * g.nj))
       throw IngestError(where + ": holds " + std::to_string(values.size()) +
                         " values for a grid of " + std::to_string(g.ni) + " by " +
                         std::to_string(g.nj));
-    grid_line(h, g, values, out, where);
+    if (!geographic) {
+      grid_line(h, g, values, out, where);
+      return out;
+    }
+    if (r_.line.kind == GribLine::Kind::ZonalMean)
+      throw IngestError(where + ": grid type " + grid_type +
+                        " has no rows along parallels to average; take --along lat=Y");
+    const ProjectedGrid p{g.ni,
+                          g.nj,
+                          array_key(h, "latitudes", where),
+                          array_key(h, "longitudes", where),
+                          std::move(values),
+                          g.j_consecutive};
+    if (p.lats.size() != p.values.size() || p.lons.size() != p.values.size())
+      throw IngestError(where + ": holds " + std::to_string(p.values.size()) + " values for " +
+                        std::to_string(p.lats.size()) + " points of its grid");
+    return take(r_.line.kind == GribLine::Kind::Meridian
+                    ? projected_meridian(p, r_.line.coordinate, where)
+                    : projected_parallel(p, r_.line.coordinate, where),
+                out);
+  }
+
+  Line& take(RowLine l, Line& out) {
+    out.along = std::move(l.along);
+    out.values = std::move(l.values);
+    cut_ = l.cut;
+    if (!l.note.empty()) note_once(l.note);
     return out;
   }
 

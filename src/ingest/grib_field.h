@@ -5,9 +5,9 @@
 // regular_gg, reduced_ll, reduced_gg) the line is a meridian, interpolated
 // in longitude within each row, a parallel, the zonal mean or a row; on any
 // other grid ecCodes can lay out in rows and columns (Lambert, rotated,
-// polar stereographic) a grid column or row. Spectral fields and reduced
-// grids on a rotated globe are refused. Bitmap-missing points come back as
-// NaN.
+// polar stereographic) a grid column or row, or a meridian or parallel
+// interpolated in the cells it crosses. Spectral fields and reduced grids
+// on a rotated globe are refused. Bitmap-missing points come back as NaN.
 #pragma once
 
 #include <string>

@@ -124,6 +124,8 @@ Axis longitude_axis(const GribRow& row) {
   return a;
 }
 
+}  // namespace
+
 std::string at_longitude(double lon) {
   const double w = std::remainder(lon, 360.0);
   return "AT " + number_text(std::fabs(w)) + (w < 0 ? "W" : "E");
@@ -132,8 +134,6 @@ std::string at_longitude(double lon) {
 std::string at_latitude(double lat) {
   return "AT " + number_text(std::fabs(lat)) + (lat < 0 ? "S" : "N");
 }
-
-}  // namespace
 
 RowLine meridian(const std::vector<GribRow>& rows, double lon, const std::string& where) {
   RowLine out;

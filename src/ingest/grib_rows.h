@@ -46,6 +46,10 @@ struct RowLine {
   std::string note;
 };
 
+// "AT 80W", "AT 30N": where a meridian or a parallel stands, for the title.
+std::string at_longitude(double lon);
+std::string at_latitude(double lat);
+
 // Every refusal names `where`, the message.
 RowLine meridian(const std::vector<GribRow>& rows, double lon, const std::string& where);
 

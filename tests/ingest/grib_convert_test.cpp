@@ -332,6 +332,63 @@ TEST(ReducedGridRows, LinesOfTheField) {
   }
 }
 
+// ---- Meridians and parallels across a projected grid ----------------------------------
+
+// A polar stereographic grid of 16 by 31 points 50 km apart from 60N 0E:
+// its rows and columns cross the meridians and parallels at an angle.
+void polar(codes_handle* h) {
+  codes_set_double(h, "DxInMetres", 50000);
+  codes_set_double(h, "DyInMetres", 50000);
+}
+
+struct Across {
+  const char* what;
+  std::string along;
+  const char* axis;                           // the title card 2 gives the line
+  std::function<double(double, long)> value;  // at a place along the line, a step
+};
+
+const Across kAcross[] = {
+    {"a meridian", "lon=5", "LATITUDE (DEG N)",
+     [](double lat, long step) { return smooth(lat, 5, step); }},
+    {"a parallel", "lat=63", "LONGITUDE (DEG E)",
+     [](double lon, long step) { return smooth(63, lon, step); }},
+};
+
+// smooth() is linear in latitude and longitude here, and so is the inverse
+// of a cell's bilinear map: each point of the line is exact.
+TEST(ProjectedGrid, LinesAcrossTheCellsAreExact) {
+  TempDir dir;
+  write_field("polar.grb", "polar_stereographic_pl_grib2", polar);
+  for (const Across& c : kAcross) {
+    SCOPED_TRACE(c.what);
+    const ToolRun r =
+        run_tool("from-grib --npack 1 --order step --along " + c.along + " polar.grb out.rec");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("interpolated in the grid's cells"), std::string::npos) << r.err;
+    // Card 2: the steps across, then the line's title and ends.
+    ASSERT_GE(r.out.size(), 80u) << r.out;
+    EXPECT_EQ(r.out.substr(40, 20).find(c.axis), 0u) << r.out;
+    const double first = std::stod(r.out.substr(60, 10)), last = std::stod(r.out.substr(70, 10));
+    const auto recs = dump_records("out.rec");
+    ASSERT_EQ(recs.size(), 3u);
+    const std::size_t n = recs[0].values.size();
+    ASSERT_GT(n, 10u);
+    for (std::size_t r2 = 0; r2 < 3; ++r2)
+      for (std::size_t k = 0; k < n; ++k) {
+        const double at = first + (last - first) * static_cast<double>(k) / double(n - 1);
+        EXPECT_NEAR(recs[r2].values[k], c.value(at, 6 * long(r2)), 1e-3) << r2 << "," << k;
+      }
+  }
+  for (const auto& [args, message] :
+       {std::pair{"--along lon=120", "--along lon=120 does not cross the grid"},
+        std::pair{"--mean lon", "has no rows along parallels to average"}}) {
+    const ToolRun r = run_tool(std::string("from-grib --order step ") + args + " polar.grb o.rec");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+}
+
 // The world area forecast file of Debian's libncarg-data: a reduced grid of
 // a quarter of the northern hemisphere, 73 rows of 73 to 2 points. Along
 // 80W with nothing but the cut, the equator's row has a point there.
