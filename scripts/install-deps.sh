@@ -18,7 +18,7 @@ program_packages=(
   libncarg-dev libncarg-bin libncarg-data
   libcairo2-dev libx11-dev libxext-dev libfontconfig-dev libfreetype-dev
   libpng-dev zlib1g-dev
-  libnetcdf-dev libeccodes-dev libqpdf-dev
+  libnetcdf-dev libeccodes-dev libqpdf-dev libudunits2-dev
 )
 
 # The tests and the tools that check output the way its readers do.

@@ -50,8 +50,8 @@ std::vector<std::string> keep_up(Section& s, const FileOrder& file) {
   if (file.y_decreased != y_down)
     notices.push_back(s.y.name + (file.y_decreased ? " decreases" : " increases") +
                       " in the file: the values of each record are turned round to run upward "
-                      "from " + run(s.y) + (s.y.is_pressure ? ", the surface at the bottom"
-                                          : y_down ? ", the surface at the top" : ""));
+                      "from " +
+                      run(s.y) + (y_down ? ", the greatest " + s.y.name + " at the bottom" : ""));
   return notices;
 }
 

@@ -1,5 +1,6 @@
 #include "ingest/axis_spacing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ingest/axis_text.h"
@@ -26,9 +27,20 @@ std::string uneven_warning(const Axis& a, const Unevenness& u) {
   return "warning: the spacing of " + a.name + " is uneven: between " +
          number_text(a.values[u.where]) + " and " + number_text(a.values[u.where + 1]) +
          " it departs by " + number_text(u.departure) + units + " from the even step of " +
-         number_text(u.even_step) + units + "; the plot would space them evenly under " +
-         "linear numbers: add --regrid N to interpolate to N even values" +
-         (a.is_pressure ? " (in log-pressure)" : "");
+         number_text(u.even_step) + units +
+         "; kept uneven (--no-regrid), the plot places them evenly, not at their " + "coordinates";
+}
+
+std::size_t values_for_finest_step(const Axis& a, bool in_log) {
+  auto at = [&](std::size_t k) { return in_log ? std::log(a.values[k]) : a.values[k]; };
+  const std::size_t n = a.values.size();
+  double finest = INFINITY;
+  for (std::size_t k = 0; k + 1 < n; ++k)
+    if (at(k + 1) > at(k)) finest = std::fmin(finest, at(k + 1) - at(k));
+  if (!std::isfinite(finest)) return n;
+  const double steps = std::ceil((at(n - 1) - at(0)) / finest - 1e-6);
+  if (!(steps < 1e9)) return std::size_t{1000000000};
+  return std::max(n, static_cast<std::size_t>(steps) + 1);
 }
 
 namespace {
@@ -56,6 +68,8 @@ std::vector<Weight> weights(const Axis& a, const std::vector<double>& targets) {
   return out;
 }
 
+// A target between a missing (NaN) point and another is missing: NaN
+// carries through the sum. A target on a source point is that point.
 double blend(double a, double b, double w) {
   if (w == 0) return a;
   if (w == 1) return b;

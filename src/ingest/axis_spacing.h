@@ -1,8 +1,10 @@
 // Uneven axes. The program spaces records and the values of a record evenly,
-// so an axis whose coordinates are not evenly spaced is drawn distorted: the
-// converters warn of it, with the largest departure from the even step, and
-// --regrid N interpolates the section to N evenly spaced values of the axis
-// (in log-pressure for a pressure axis, linearly otherwise).
+// so an axis whose coordinates are not evenly spaced would be drawn
+// distorted: the converters interpolate the section to evenly spaced values
+// of the axis (in log-pressure for a pressure axis, linearly otherwise), as
+// many as keep the finest step of the file (--regrid N says how many), or
+// with --no-regrid warn of it, with the largest departure from the even
+// step.
 #pragma once
 
 #include <optional>
@@ -28,6 +30,15 @@ std::optional<Unevenness> unevenness(const Axis& a, bool in_log = false);
 
 // The warning for an uneven axis, with what to add to the command line.
 std::string uneven_warning(const Axis& a, const Unevenness& u);
+
+// At most this many values are made by default: a finest step far below the
+// others (coordinates rounded close together) would ask for more than a
+// picture can show.
+inline constexpr std::size_t kMostEvenValues = 1000;
+
+// How many even values keep the finest step of an increasing axis (in its
+// logarithm when in_log), before the cap.
+std::size_t values_for_finest_step(const Axis& a, bool in_log);
 
 // Interpolates the section along x (along_x) or y to n even values of that
 // axis; the axis must increase (and be positive for a pressure axis).

@@ -1,8 +1,10 @@
 #include "ingest/axis_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace kestrel::ingest {
 
@@ -63,13 +65,65 @@ std::string number_text(double v) {
   return text;
 }
 
+namespace {
+
+// The name without its remarks: text in parentheses or brackets.
+std::string without_remarks(const std::string& name) {
+  std::string out;
+  int depth = 0;
+  for (char c : name) {
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && depth > 0) --depth;
+    else if (depth == 0) out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::string w;
+  for (char c : text + " ") {
+    if (c != ' ') w += c;
+    else if (!w.empty()) words.push_back(w), w.clear();
+  }
+  return words;
+}
+
+std::string joined_words(const std::vector<std::string>& words) {
+  std::string s;
+  for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+  return s;
+}
+
+// A name made to fit `width` by whole words: what follows a preposition
+// goes first ("HYBRID LEVEL AT LAYER MIDPOINTS"), then the leading words,
+// which in English qualify the last ("ELAPSED TIME"); a single word left
+// too long is cut.
+std::string shortened(const std::string& name, std::size_t width) {
+  std::vector<std::string> words = words_of(name);
+  if (joined_words(words).size() <= width) return joined_words(words);
+  static const char* const kPrepositions[] = {"AT",   "OF",    "ON",    "IN",  "FOR",
+                                              "FROM", "ABOVE", "BELOW", "WITH"};
+  for (std::size_t k = 1; k < words.size(); ++k)
+    if (std::find(std::begin(kPrepositions), std::end(kPrepositions), words[k]) !=
+        std::end(kPrepositions)) {
+      words.resize(k);
+      break;
+    }
+  while (words.size() > 1 && joined_words(words).size() > width) words.erase(words.begin());
+  return trimmed(joined_words(words).substr(0, width));
+}
+
+}  // namespace
+
 std::string fitted_title(const std::string& name, const std::string& units, std::size_t width) {
-  const std::string n = upper(plain(name));
+  std::string n = upper(plain(without_remarks(name)));
+  if (words_of(n).empty()) n = upper(plain(name));
   const std::string u = plain(units);
-  if (u.empty()) return trimmed(n.substr(0, width));
+  if (u.empty()) return shortened(n, width);
   const std::string tail = " (" + u + ")";
   if (tail.size() + 1 > width) return trimmed((n + tail).substr(0, width));
-  return trimmed(n.substr(0, width - tail.size())) + tail;
+  return shortened(n, width - tail.size()) + tail;
 }
 
 std::string axis_units(const Axis& a) {
@@ -77,6 +131,7 @@ std::string axis_units(const Axis& a) {
 }
 
 std::string axis_title(const Axis& a) {
+  if (!a.title.empty()) return a.title;
   const std::string name = a.long_name.empty() ? a.name : a.long_name;
   return fitted_title(name, axis_units(a), kTitleWidth);
 }

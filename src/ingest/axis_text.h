@@ -11,8 +11,9 @@ namespace kestrel::ingest {
 // A number as short as it reads back well ("%.6g").
 std::string number_text(double v);
 
-// "NAME (UNITS)" in capitals within `width` characters: the name is cut,
-// never the units; no units, no parentheses.
+// "NAME (UNITS)" in capitals within `width` characters: the name loses its
+// remarks (in parentheses) and then whole words before it is cut, the
+// units never; no units, no parentheses.
 std::string fitted_title(const std::string& name, const std::string& units, std::size_t width);
 
 // Units in capitals, common ones shortened ("DEG N", "HPA", "K", "H" for
@@ -23,8 +24,8 @@ std::string short_units(const std::string& units);
 // "HPA", "H" for "hours since ..."), "INDEX" for an axis numbered by index.
 std::string axis_units(const Axis& a);
 
-// The axis title of card 2, at most 20 characters: the long name (or the
-// dimension's name) and the units.
+// The axis title of card 2, at most 20 characters: the title given, or the
+// long name (or the dimension's name) and the units.
 std::string axis_title(const Axis& a);
 
 }  // namespace kestrel::ingest

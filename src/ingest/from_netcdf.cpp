@@ -9,19 +9,24 @@
 namespace kestrel::ingest {
 
 const char* const kFromNetcdfUsage =
-    "       kestrel-rec from-netcdf [--x DIM] [--y DIM] [--at DIM=INDEX|VALUE]...\n"
-    "                        [--mean DIM]... [--missing fill=V|nearest] [--regrid[-linear] N]\n"
+    "       kestrel-rec from-netcdf [--x DIM] [--y DIM] [--at DIM=VALUE]... [--at-index DIM=K]...\n"
+    "                        [--mean DIM]... [--missing special|fill=V|nearest]\n"
+    "                        [--regrid[-linear] N | --no-regrid] [--x-units U] [--y-units U]\n"
+    "                        [--units U] [--title T] [--x-title T] [--y-title T]\n"
     "                        [--card2 FILE] [--deck FILE [--shaded]] [--kind K]\n"
     "                        [--name N] [--level L]\n"
     "                        [--step S] [--npack P] FILE VAR OUT\n";
 
 namespace {
 
-void take_at(const std::string& value, NetcdfRequest& r) {
+void take_at(const std::string& option, const std::string& value, NetcdfRequest& r) {
+  const bool by_index = option == "--at-index";
   const auto eq = value.find('=');
   if (eq == std::string::npos || eq == 0)
-    throw IngestError("kestrel-rec: --at takes DIM=INDEX or DIM=VALUE, not '" + value + "'", 2);
-  r.at.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    throw IngestError("kestrel-rec: " + option + " takes DIM=" + (by_index ? "INDEX" : "VALUE") +
+                          ", not '" + value + "'",
+                      2);
+  r.at.push_back({value.substr(0, eq), value.substr(eq + 1), by_index});
 }
 
 }  // namespace
@@ -35,7 +40,7 @@ int from_netcdf_command(int argc, char** argv) {
         [&](const std::string& a, const std::string& v) {
           if (a == "--x") r.x_dim = v;
           else if (a == "--y") r.y_dim = v;
-          else if (a == "--at") take_at(v, r);
+          else if (a == "--at" || a == "--at-index") take_at(a, v, r);
           else if (a == "--mean") r.mean.push_back(v);
           else return false;
           return true;

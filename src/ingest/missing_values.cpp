@@ -9,7 +9,19 @@
 
 namespace kestrel::ingest {
 
+namespace {
+
+// The contouring's mark of a missing point (a binary32 value).
+constexpr float kSpecialValue = 1.0e38f;
+
+}  // namespace
+
+double special_value() { return static_cast<double>(kSpecialValue); }
+
+bool is_special(double v) { return v == special_value(); }
+
 MissingRule parse_missing_rule(const std::string& text) {
+  if (text == "special") return {MissingRule::Mode::Special, 0};
   if (text == "nearest") return {MissingRule::Mode::Nearest, 0};
   if (text.rfind("fill=", 0) == 0) {
     const std::string v = text.substr(5);
@@ -18,8 +30,15 @@ MissingRule parse_missing_rule(const std::string& text) {
     if (!v.empty() && *end == '\0' && std::isfinite(fill))
       return {MissingRule::Mode::Fill, fill};
   }
-  throw IngestError("kestrel-rec: --missing takes fill=VALUE or nearest, not '" + text + "'",
-                    2);
+  throw IngestError(
+      "kestrel-rec: --missing takes special, fill=VALUE or nearest, not '" + text + "'", 2);
+}
+
+MissingCount count_missing(const Section& s) {
+  MissingCount c{0, s.values.size(), 0};
+  for (std::size_t k = 0; k < s.values.size(); ++k)
+    if (std::isnan(s.values[k]) && c.count++ == 0) c.first = k;
+  return c;
 }
 
 namespace {
@@ -46,34 +65,36 @@ void fill_nearest(Section& s) {
   }
 }
 
+void replace_nan(Section& s, double by) {
+  for (double& v : s.values)
+    if (std::isnan(v)) v = by;
+}
+
 }  // namespace
 
 std::optional<std::string> settle_missing(Section& s, const MissingRule& rule,
-                                          const std::string& source,
+                                          const MissingCount& counted, const std::string& source,
                                           const std::string& marker) {
-  std::size_t count = 0, first = 0;
-  for (std::size_t k = 0; k < s.values.size(); ++k)
-    if (std::isnan(s.values[k]) && count++ == 0) first = k;
-  if (count == 0) return std::nullopt;
-  const std::string how_many = std::to_string(count) + " of " +
-                               std::to_string(s.values.size()) + " values are missing (" +
-                               marker + ")";
-  if (rule.mode == MissingRule::Mode::Refuse) {
-    const std::size_t i = first / s.ny(), j = first % s.ny();
-    throw IngestError(source + ": " + how_many + ", the first at " + s.x.name + "=" +
-                      number_text(s.x.values[i]) + " " + s.y.name + "=" +
-                      number_text(s.y.values[j]) +
-                      "; give --missing fill=VALUE or --missing nearest");
-  }
-  if (count == s.values.size())
+  const MissingCount now = count_missing(s);
+  if (now.count == 0 && counted.count == 0) return std::nullopt;
+  if (now.count == now.total)
     throw IngestError(source + ": every value is missing (" + marker + ")");
-  if (rule.mode == MissingRule::Mode::Fill) {
-    for (double& v : s.values)
-      if (std::isnan(v)) v = rule.fill;
-    return source + ": " + how_many + "; set to " + number_text(rule.fill);
+  const std::string how_many = std::to_string(counted.count) + " of " +
+                               std::to_string(counted.total) + " values are missing (" + marker +
+                               ")";
+  switch (rule.mode) {
+    case MissingRule::Mode::Special:
+      replace_nan(s, special_value());
+      return source + ": " + how_many +
+             "; marked with the special value 1.0E38, left blank on the plot";
+    case MissingRule::Mode::Fill:
+      replace_nan(s, rule.fill);
+      return source + ": " + how_many + "; set to " + number_text(rule.fill);
+    case MissingRule::Mode::Nearest:
+      fill_nearest(s);
+      return source + ": " + how_many + "; each set to the nearest valid value";
   }
-  fill_nearest(s);
-  return source + ": " + how_many + "; each set to the nearest valid value";
+  return std::nullopt;
 }
 
 }  // namespace kestrel::ingest

@@ -10,16 +10,14 @@
 #include <optional>
 
 #include "ingest/axis_text.h"
+#include "ingest/axis_units.h"
+#include "ingest/hybrid_levels.h"
 #include "ingest/ingest_error.h"
 #include "ingest/netcdf_file.h"
 
 namespace kestrel::ingest {
 
 namespace {
-
-// Units that make an axis a pressure axis (regridded in log-pressure).
-const char* const kPressureUnits[] = {"hPa", "Pa", "mb", "mbar", "millibar", "millibars",
-                                      "hectopascal", "hectopascals", "pascal", "Pascal"};
 
 // The most values read of one dimension or one variable: a gigabyte as
 // doubles, far more than a section the program can draw.
@@ -36,6 +34,8 @@ struct Dim {
   std::size_t length;
   enum class Role { Axis, At, Mean } role = Role::Axis;
   std::size_t index = 0;  // for At
+  std::vector<double> pressures = {};  // model levels put on these pressure levels (hPa)
+  bool model_levels = false;           // model levels left as they are
 };
 
 std::string joined(const std::vector<std::string>& names) {
@@ -54,11 +54,11 @@ class VariableReader {
     cut_dimensions();
     choose_axes();
     NetcdfSection out;
+    out.section.values = section_values();  // may put model levels on pressure levels
     out.section.x = axis(*x_);
     out.section.y = axis(*y_);
-    out.section.values = section_values();
     out.section.field = {r_.variable, file_.text_attribute(var_, "long_name"),
-                         file_.text_attribute(var_, "units"), cuts()};
+                         file_.text_attribute(var_, "units"), cuts(), ""};
     out.marker = marker_;
     return out;
   }
@@ -137,6 +137,7 @@ class VariableReader {
     if (d.length > kMostValues)
       refuse("dimension " + d.name + " has " + std::to_string(d.length) +
              " values; at most " + std::to_string(kMostValues) + " are read");
+    if (!d.pressures.empty()) return d.pressures;
     std::vector<double> v(d.length);
     if (const auto c = coordinate_of(d))
       file_.check(nc_get_var_double(file_.id(), *c, v.data()), d.name);
@@ -145,38 +146,58 @@ class VariableReader {
     return v;
   }
 
-  // INDEX is a whole number counting from 0; a number with a decimal point
-  // or an exponent is a coordinate, taken at the nearest grid value.
-  std::size_t at_index(const Dim& d, const std::string& spec) const {
+  // --at-index: a whole number counting from 0.
+  std::size_t cut_index(const Dim& d, const std::string& spec) const {
+    char* end = nullptr;
+    errno = 0;
+    const long long k = std::strtoll(spec.c_str(), &end, 10);
+    if (spec.empty() || *end != '\0' || errno == ERANGE)
+      throw IngestError(
+          "kestrel-rec: --at-index " + d.name + "=" + spec + ": the index is not a whole number",
+          2);
+    if (k < 0 || static_cast<unsigned long long>(k) >= d.length)
+      refuse("--at-index " + d.name + "=" + spec + ": the index lies outside 0 to " +
+             std::to_string(d.length - 1));
+    return static_cast<std::size_t>(k);
+  }
+
+  // --at: a coordinate value, whole or not, taken at the nearest point; a
+  // value more than half a step past either end is refused with the range.
+  std::size_t cut_value(const Dim& d, const std::string& spec) const {
     char* end = nullptr;
     const double v = std::strtod(spec.c_str(), &end);
+    const std::string cut = "--at " + d.name + "=" + spec;
     if (spec.empty() || *end != '\0' || !std::isfinite(v))
-      throw IngestError("kestrel-rec: --at " + d.name + "=" + spec +
-                        ": the index or value is not a number", 2);
-    if (spec.find_first_of(".eE") == std::string::npos) {
-      if (v < 0 || v >= static_cast<double>(d.length))
-        refuse("--at " + d.name + "=" + spec + ": the index lies outside 0 to " +
-               std::to_string(d.length - 1));
-      return static_cast<std::size_t>(v);
-    }
-    if (!coordinate_of(d))
-      refuse("--at " + d.name + "=" + spec + ": " + d.name +
-             " has no coordinate variable; give an index");
+      throw IngestError("kestrel-rec: " + cut + ": the value is not a number", 2);
     const std::vector<double> c = coordinates(d);
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < c.size(); ++k)
+    std::size_t best = 0, lo = 0, hi = 0;
+    for (std::size_t k = 1; k < c.size(); ++k) {
       if (std::fabs(c[k] - v) < std::fabs(c[best] - v)) best = k;
-    notices_.push_back("--at " + d.name + "=" + spec + ": taking " + d.name + "=" +
-                       number_text(c[best]) + " (index " + std::to_string(best) + ")");
+      if (c[k] < c[lo]) lo = k;
+      if (c[k] > c[hi]) hi = k;
+    }
+    // Half the step next to each end (none for a single point).
+    auto half_step = [&](std::size_t k) {
+      double step = INFINITY;
+      for (std::size_t m = 0; m < c.size(); ++m)
+        if (m != k) step = std::fmin(step, std::fabs(c[m] - c[k]));
+      return std::isfinite(step) ? step / 2 : 0.0;
+    };
+    if (v < c[lo] - half_step(lo) || v > c[hi] + half_step(hi))
+      refuse(cut + ": outside the coordinates of " + d.name + ", " + number_text(c[lo]) + " to " +
+             number_text(c[hi]) + (coordinate_of(d) ? "" : " (its indices)"));
+    if (c[best] != v)
+      notices_.push_back(cut + ": taking " + d.name + "=" + number_text(c[best]) + " (index " +
+                         std::to_string(best) + "), the nearest");
     return best;
   }
 
   void cut_dimensions() {
-    for (const auto& [name, spec] : r_.at) {
-      Dim& d = dim(name, "--at");
-      if (d.role != Dim::Role::Axis) refuse("dimension " + name + " is cut twice");
+    for (const Cut& cut : r_.at) {
+      Dim& d = dim(cut.dim, cut.by_index ? "--at-index" : "--at");
+      if (d.role != Dim::Role::Axis) refuse("dimension " + cut.dim + " is cut twice");
       d.role = Dim::Role::At;
-      d.index = at_index(d, spec);
+      d.index = cut.by_index ? cut_index(d, cut.spec) : cut_value(d, cut.spec);
     }
     for (const std::string& name : r_.mean) {
       Dim& d = dim(name, "--mean");
@@ -200,7 +221,8 @@ class VariableReader {
       for (const Dim& d : dims_)
         if (d.role == Dim::Role::Axis) names.push_back(d.name);
       refuse(std::to_string(left()) + " dimensions are left (" + joined(names) +
-             "); a section needs 2: cut the others with --at DIM=INDEX or --mean DIM");
+             "); a section needs 2: cut the others with --at DIM=VALUE, --at-index DIM=K or --mean "
+             "DIM");
     }
   }
 
@@ -218,18 +240,42 @@ class VariableReader {
     x_ = named(r_.x_dim, "--x");
     y_ = named(r_.y_dim, "--y");
     if (x_ && y_ && x_ == y_) refuse("--x and --y name the same dimension");
+    // Unasked, a vertical coordinate runs up the section, as it stands.
+    if (!x_ && !y_ && vertical(*axes[0]) && !vertical(*axes[1])) y_ = axes[0];
     if (!x_) x_ = (y_ == axes[0]) ? axes[1] : axes[0];
     if (!y_) y_ = (x_ == axes[0]) ? axes[1] : axes[0];
-    for (const Dim* d : {x_, y_})
+    for (const Dim* d : {x_, y_}) {
+      if (d->length > kMostValues)
+        refuse("dimension " + d->name + " has " + std::to_string(d->length) + " values; at most " +
+               std::to_string(kMostValues) + " are read");
       if (d->length < 2)
         refuse("dimension " + d->name + " has length " + std::to_string(d->length) +
                " and cannot be an axis of the section");
+    }
+  }
+
+  // A vertical coordinate: CF's axis "Z" or "positive", a pressure, or a
+  // hybrid or sigma level.
+  bool vertical(const Dim& d) const {
+    const auto c = coordinate_of(d);
+    if (!c) return false;
+    const std::string units = file_.text_attribute(*c, "units");
+    return lower(file_.text_attribute(*c, "axis")) == "z" ||
+           !file_.text_attribute(*c, "positive").empty() || is_pressure_units(units) ||
+           file_.text_attribute(*c, "standard_name").find("atmosphere_") == 0 ||
+           units.find("sigma") != std::string::npos;
   }
 
   Axis axis(const Dim& d) const {
     Axis a;
     a.name = d.name;
     a.values = coordinates(d);
+    if (!d.pressures.empty()) {
+      a.long_name = "pressure";
+      a.units = "hPa";
+      a.is_pressure = a.grows_down = true;
+      return a;
+    }
     if (const auto c = coordinate_of(d)) {
       a.long_name = file_.text_attribute(*c, "long_name");
       if (a.long_name.empty()) a.long_name = file_.text_attribute(*c, "standard_name");
@@ -237,10 +283,9 @@ class VariableReader {
       const std::string standard = file_.text_attribute(*c, "standard_name");
       a.is_time = a.units.find(" since ") != std::string::npos || standard == "time" ||
                   lower(d.name) == "time" || lower(a.long_name).find("time") != std::string::npos;
-      a.is_pressure = standard == "air_pressure" ||
-                      std::find(std::begin(kPressureUnits), std::end(kPressureUnits), a.units) !=
-                          std::end(kPressureUnits);
-      a.grows_down = a.is_pressure || lower(file_.text_attribute(*c, "positive")) == "down";
+      a.is_pressure = standard == "air_pressure" || is_pressure_units(a.units);
+      a.grows_down =
+          a.is_pressure || d.model_levels || lower(file_.text_attribute(*c, "positive")) == "down";
     } else {
       a.is_time = lower(d.name) == "time";
       a.is_index = true;
@@ -289,44 +334,64 @@ class VariableReader {
   }
 
   // The values that mark a missing point, and how to say so.
-  std::vector<double> missing_marks() {
-    std::vector<double> marks = file_.number_attribute(var_, "_FillValue");
-    if (!marks.empty()) {
-      marker_ = "_FillValue " + number_text(marks[0]);
-    } else {
-      int no_fill = 0;
-      double fill = 0;
-      nc_type type{};
-      nc_inq_vartype(file_.id(), var_, &type);
-      // Bytes have no default fill; for other types unwritten points hold it.
-      if (type != NC_BYTE && type != NC_UBYTE &&
-          nc_inq_var_fill(file_.id(), var_, &no_fill, nullptr) == NC_NOERR && !no_fill) {
-        double buf[1];
-        if (nc_get_att_double(file_.id(), var_, "_FillValue", buf) != NC_NOERR) {
-          switch (type) {
-            case NC_SHORT: fill = NC_FILL_SHORT; break;
-            case NC_INT: fill = NC_FILL_INT; break;
-            case NC_FLOAT: fill = NC_FILL_FLOAT; break;
-            case NC_DOUBLE: fill = NC_FILL_DOUBLE; break;
-            case NC_USHORT: fill = NC_FILL_USHORT; break;
-            case NC_UINT: fill = NC_FILL_UINT; break;
-            case NC_INT64: fill = static_cast<double>(NC_FILL_INT64); break;
-            case NC_UINT64: fill = static_cast<double>(NC_FILL_UINT64); break;
-            default: break;
-          }
-          if (fill != 0) {
-            marks.push_back(fill);
-            marker_ = "the default fill value " + number_text(fill);
-          }
-        }
-      }
+  struct Marks {
+    std::vector<double> equal;                   // _FillValue, missing_value
+    double below = -INFINITY, above = INFINITY;  // the valid range
+    std::vector<std::string> text;
+    bool missing(double raw) const {
+      return std::isnan(raw) || raw < below || raw > above ||
+             std::find(equal.begin(), equal.end(), raw) != equal.end();
+    }
+  };
+
+  // The fill value the library writes into points never written, when the
+  // variable names none (bytes have none).
+  std::optional<double> default_fill() const {
+    int no_fill = 0;
+    nc_type type{};
+    if (nc_inq_vartype(file_.id(), var_, &type) != NC_NOERR ||
+        nc_inq_var_fill(file_.id(), var_, &no_fill, nullptr) != NC_NOERR || no_fill)
+      return std::nullopt;
+    switch (type) {
+      case NC_SHORT: return NC_FILL_SHORT;
+      case NC_INT: return NC_FILL_INT;
+      case NC_FLOAT: return NC_FILL_FLOAT;
+      case NC_DOUBLE: return NC_FILL_DOUBLE;
+      case NC_USHORT: return NC_FILL_USHORT;
+      case NC_UINT: return NC_FILL_UINT;
+      case NC_INT64: return static_cast<double>(NC_FILL_INT64);
+      case NC_UINT64: return static_cast<double>(NC_FILL_UINT64);
+      default: return std::nullopt;
+    }
+  }
+
+  // As the file stores them (before scale_factor and add_offset), as CF
+  // gives every one of these attributes.
+  Marks missing_marks() const {
+    Marks m;
+    const std::vector<double> fill = file_.number_attribute(var_, "_FillValue");
+    if (!fill.empty()) {
+      m.equal.push_back(fill[0]);
+      m.text.push_back("_FillValue " + number_text(fill[0]));
+    } else if (const auto d = default_fill()) {
+      m.equal.push_back(*d);  // named below only when nothing else is
     }
     const std::vector<double> more = file_.number_attribute(var_, "missing_value");
-    if (!more.empty()) {
-      marks.insert(marks.end(), more.begin(), more.end());
-      marker_ += ", missing_value " + number_text(more[0]);
+    for (double v : more) m.equal.push_back(v);
+    if (!more.empty()) m.text.push_back("missing_value " + number_text(more[0]));
+    const std::vector<double> range = file_.number_attribute(var_, "valid_range");
+    const std::vector<double> lo = file_.number_attribute(var_, "valid_min");
+    const std::vector<double> hi = file_.number_attribute(var_, "valid_max");
+    if (range.size() == 2) {
+      m.below = range[0], m.above = range[1];
+      m.text.push_back("valid_range " + number_text(range[0]) + " to " + number_text(range[1]));
     }
-    return marks;
+    if (!lo.empty()) m.below = lo[0], m.text.push_back("valid_min " + number_text(lo[0]));
+    if (!hi.empty()) m.above = hi[0], m.text.push_back("valid_max " + number_text(hi[0]));
+    if (m.text.empty() && fill.empty() && default_fill())
+      m.text.push_back("the default fill value " + number_text(*default_fill()));
+    if (m.text.empty()) m.text.push_back("NaN");
+    return m;
   }
 
   std::vector<double> section_values() {
@@ -345,19 +410,102 @@ class VariableReader {
     file_.check(nc_get_vara_double(file_.id(), var_, start.data(), count.data(), raw.data()),
                 "cannot read " + r_.variable);
     unpack(raw);
+    to_pressure_levels(raw, start, count);
     return arrange(raw, count);
+  }
+
+  // The surface pressure of the column at `idx` of the hyperslab.
+  static double column_ps(const HybridTerms& t, const std::vector<std::size_t>& ps_at,
+                          const std::vector<size_t>& start, const std::vector<std::size_t>& idx) {
+    std::size_t offset = 0;
+    for (std::size_t j = 0; j < ps_at.size(); ++j)
+      offset = offset * t.ps_shape[j] + start[ps_at[j]] + idx[ps_at[j]];
+    return t.ps[offset];
+  }
+
+  // Model levels left as an axis go onto pressure levels, column by column,
+  // when the file holds their terms; otherwise they stay, with a warning.
+  void to_pressure_levels(std::vector<double>& raw, const std::vector<size_t>& start,
+                          std::vector<size_t>& count) {
+    for (std::size_t kl = 0; kl < dims_.size(); ++kl) {
+      Dim& d = dims_[kl];
+      const auto c = coordinate_of(d);
+      if (d.role != Dim::Role::Axis || !c || !is_model_level(file_, *c)) continue;
+      const auto terms = hybrid_terms(file_, *c, notices_);
+      if (!terms) {
+        d.model_levels = true;
+        notices_.push_back("warning: " + d.name +
+                           " holds model levels, but the file holds no "
+                           "coefficients and surface pressure for them: drawn as levels, the "
+                           "model top up");
+        continue;
+      }
+      if (terms->a.size() != d.length)
+        refuse(terms->described + ": " + std::to_string(terms->a.size()) + " coefficients for " +
+               std::to_string(d.length) + " levels of " + d.name);
+      std::vector<std::size_t> ps_at;
+      for (const std::string& name : terms->ps_dims) {
+        const auto k =
+            std::find_if(dims_.begin(), dims_.end(), [&](const Dim& e) { return e.name == name; });
+        if (k == dims_.end())
+          refuse("the surface pressure (" + terms->described + ") runs along " + name + ", which " +
+                 r_.variable + " does not");
+        ps_at.push_back(static_cast<std::size_t>(k - dims_.begin()));
+      }
+      const std::vector<double> levels = pressure_levels(*terms);
+      const std::size_t n = dims_.size();
+      std::vector<size_t> out_count = count;
+      out_count[kl] = levels.size();
+      std::vector<std::size_t> stride(n, 1), out_stride(n, 1);
+      for (std::size_t k = n - 1; k-- > 0;) {
+        stride[k] = stride[k + 1] * count[k + 1];
+        out_stride[k] = out_stride[k + 1] * out_count[k + 1];
+      }
+      std::vector<double> out(out_stride[0] * out_count[0]);
+      std::vector<std::size_t> idx(n, 0);
+      std::vector<double> column(count[kl]), pressures(count[kl]);
+      for (bool more = true; more;) {
+        std::size_t in = 0, at = 0;
+        for (std::size_t k = 0; k < n; ++k) in += idx[k] * stride[k], at += idx[k] * out_stride[k];
+        const double ps = column_ps(*terms, ps_at, start, idx);
+        for (std::size_t m = 0; m < count[kl]; ++m) {
+          column[m] = raw[in + m * stride[kl]];
+          pressures[m] = terms->a[start[kl] + m] * terms->p0 + terms->b[start[kl] + m] * ps;
+        }
+        const std::vector<double> on = column_on_levels(column, pressures, levels);
+        for (std::size_t m = 0; m < on.size(); ++m) out[at + m * out_stride[kl]] = on[m];
+        more = false;
+        for (std::size_t k = n; k-- > 0;) {  // the odometer, the levels held at 0
+          if (k == kl) continue;
+          if (++idx[k] < count[k]) {
+            more = true;
+            break;
+          }
+          idx[k] = 0;
+        }
+      }
+      raw = std::move(out);
+      count[kl] = levels.size();
+      d.length = levels.size();
+      d.pressures = levels;
+      notices_.push_back(d.name + " holds hybrid levels (" + terms->described + "): put on " +
+                         std::to_string(levels.size()) +
+                         " pressure levels even in log-pressure "
+                         "from " +
+                         number_text(levels.front()) + " to " + number_text(levels.back()) +
+                         " hPa, missing below the lowest model "
+                         "level of each column");
+    }
   }
 
   // Missing points to NaN; scale_factor and add_offset applied to the rest.
   void unpack(std::vector<double>& raw) {
-    const std::vector<double> marks = missing_marks();
+    const Marks marks = missing_marks();
+    marker_ = joined(marks.text);
     const std::vector<double> scale = file_.number_attribute(var_, "scale_factor");
     const std::vector<double> offset = file_.number_attribute(var_, "add_offset");
     const double a = scale.empty() ? 1.0 : scale[0], b = offset.empty() ? 0.0 : offset[0];
-    for (double& v : raw) {
-      if (std::find(marks.begin(), marks.end(), v) != marks.end()) v = NAN;
-      else if (!std::isnan(v)) v = v * a + b;
-    }
+    for (double& v : raw) v = marks.missing(v) ? NAN : v * a + b;
   }
 
   // The hyperslab in file order to the section, x first; the --mean

@@ -1,6 +1,6 @@
 // The options both converters share: the record label (--kind, --name,
 // --level, --step, --npack, as for pack), --card2 FILE, --deck FILE with
-// --shaded, --missing and --regrid N.
+// --shaded, --missing, --regrid N and --no-regrid.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +15,16 @@ namespace kestrel::ingest {
 struct OutputOptions {
   RecordLabel label{.kind = "GRID", .step = 0, .name = "    ", .level = 0,
                     .lx = 0, .ly = 1, .khem = 0, .npack = 2};
-  bool name_given = false, level_given = false, step_given = false;
+  bool name_given = false, level_given = false, step_given = false, npack_given = false;
   std::optional<std::string> card2_path;  // standard output when absent
   MissingRule missing;
-  std::optional<std::size_t> regrid;
+  std::optional<std::size_t> regrid;     // values of an uneven axis; chosen when absent
   bool regrid_linear = false;            // --regrid-linear N: pressure too
+  bool no_regrid = false;                // --no-regrid: keep uneven axes as they are
   std::optional<std::string> deck_path;  // --deck: a whole starting deck
   bool shaded = false;                   // --shaded: the deck shades bands
+  std::optional<std::string> x_title, y_title, title;  // card 2's titles, card 3
+  std::optional<std::string> x_units, y_units, units;  // conversions asked for
 };
 
 // Options that take no value.

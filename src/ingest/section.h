@@ -19,12 +19,14 @@ struct Axis {
   bool grows_down = false;   // pressure, or CF positive="down": upward it decreases
   bool is_index = false;     // no coordinates in the file: numbered 0, 1, ...
   bool logarithmic = false;  // the values are even in their logarithm
+  std::string title = "";    // given on the command line: the whole axis title
 };
 
 // What the section shows, for card 3 of a starting deck.
 struct FieldText {
   std::string name, long_name, units;
   std::vector<std::string> cuts;  // "AT 51N", "MEAN OVER LON"
+  std::string title = "";         // given on the command line: the whole of card 3
 };
 
 struct Section {

@@ -7,15 +7,17 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
 #include "ingest/axis_order.h"
 #include "ingest/axis_spacing.h"
 #include "ingest/axis_text.h"
+#include "ingest/axis_units.h"
 #include "ingest/card2.h"
 #include "ingest/ingest_error.h"
 #include "ingest/missing_values.h"
-#include "io/named_output.h"
 #include "ingest/starting_deck.h"
+#include "io/named_output.h"
 #include "records/packing_range.h"
 #include "records/record_writer.h"
 
@@ -24,8 +26,9 @@ namespace kestrel::ingest {
 namespace {
 
 // An axis even in its values is drawn under linear numbers; a pressure axis
-// even in log-pressure under logarithmic ones. Any other is warned of, or
-// regridded when --regrid asks.
+// even in log-pressure under logarithmic ones. Any other is regridded (to
+// --regrid N values, or as many as keep its finest step), or warned of with
+// --no-regrid.
 void settle_spacing(Section& s, const OutputOptions& o, std::vector<std::string>& notices) {
   for (bool along_x : {true, false}) {
     Axis& a = along_x ? s.x : s.y;
@@ -35,22 +38,42 @@ void settle_spacing(Section& s, const OutputOptions& o, std::vector<std::string>
       a.logarithmic = true;
       continue;
     }
-    if (!o.regrid) {
+    if (o.no_regrid) {
       notices.push_back(uneven_warning(a, *u));
       continue;
     }
     // --regrid-linear makes even a pressure axis even in pressure.
-    const bool in_log = a.is_pressure && !o.regrid_linear;
+    const bool in_log = a.is_pressure && !o.regrid_linear && a.values.front() > 0;
+    std::string how = "";
+    std::size_t n = o.regrid.value_or(0);
+    if (!o.regrid) {
+      const std::size_t finest = values_for_finest_step(a, in_log);
+      n = std::min(finest, kMostEvenValues);
+      how = finest > n
+                ? ", capped at " + std::to_string(n) + " (keeping the finest step would take " +
+                      std::to_string(finest) + "; --regrid N sets the number)"
+                : ", keeping the finest step (--regrid N sets the number, --no-regrid keeps "
+                  "the file's spacing)";
+    }
     const bool pressure = a.is_pressure;
     a.is_pressure = in_log;
-    regrid(s, along_x, *o.regrid);
+    regrid(s, along_x, n);
     a.is_pressure = pressure;
     a.logarithmic = in_log;
-    notices.push_back("the spacing of " + a.name + " is uneven: regridded to " +
-                      std::to_string(*o.regrid) + " even values from " +
-                      number_text(a.values.front()) + " to " + number_text(a.values.back()) +
-                      (in_log ? " in log-pressure" : ""));
+    notices.push_back("the spacing of " + a.name + " is uneven: regridded to " + std::to_string(n) +
+                      " even values from " + number_text(a.values.front()) + " to " +
+                      number_text(a.values.back()) + (in_log ? " in log-pressure" : "") + how);
   }
+}
+
+// Units as asked for, or as read at a glance.
+void settle_units(Section& s, const OutputOptions& o, std::vector<std::string>& notices) {
+  for (auto [axis, asked, option] :
+       {std::tuple{&s.x, &o.x_units, "--x-units"}, std::tuple{&s.y, &o.y_units, "--y-units"}}) {
+    if (*asked) notices.push_back(convert_axis(*axis, **asked, option));
+    else if (auto n = readable_axis_units(*axis)) notices.push_back(*n);
+  }
+  if (o.units) notices.push_back(convert_field(s, *o.units));
 }
 
 // Rows even in log-pressure carry true numbers only on a logarithmic axis,
@@ -86,7 +109,36 @@ void check_binary32(const std::vector<double>& row, const std::string& where, in
                         number_text(row[j]) + " is beyond single precision; write at density 1");
 }
 
-std::vector<NumericRecord> records(const Section& s, const OutputOptions& o,
+bool holds_special(const std::vector<double>& values) {
+  for (double v : values)
+    if (is_special(v)) return true;
+  return false;
+}
+
+// A packed record stores codes between its extremes, which the special
+// value would stretch over every other value. Unpacked binary64 (density
+// 1) carries it exactly and is chosen unless --npack says otherwise;
+// density 0 would too, but the program warns of every such record.
+int settle_density(const Section& s, const OutputOptions& o, std::vector<std::string>& notices) {
+  if (o.npack_given || !holds_special(s.values)) return o.label.npack;
+  notices.push_back(
+      "records written unpacked (density 1), which carries the special value "
+      "1.0E38 exactly");
+  return 1;
+}
+
+// A record that mixes the special value with data cannot be packed.
+void check_special_packing(const std::vector<double>& row, const std::string& where, int npack) {
+  if (std::abs(npack) <= 1 || !holds_special(row)) return;
+  for (double v : row)
+    if (!is_special(v))
+      throw IngestError(where +
+                        ": the special value 1.0E38 of missing points cannot be packed "
+                        "beside other values at density " +
+                        std::to_string(std::abs(npack)) + "; leave out --npack, or give 0 or 1");
+}
+
+std::vector<NumericRecord> records(const Section& s, const OutputOptions& o, int npack,
                                    const std::string& source) {
   std::vector<NumericRecord> out;
   const std::size_t ny = s.ny();
@@ -94,10 +146,11 @@ std::vector<NumericRecord> records(const Section& s, const OutputOptions& o,
   for (std::size_t i = 0; i < s.nx(); ++i) {
     const std::string where = source + ": record " + std::to_string(i + 1);
     std::vector<double> row(s.values.begin() + i * ny, s.values.begin() + (i + 1) * ny);
-    check_binary32(row, where, o.label.npack);
-    if (auto why = packing_wipe_out_text(row, o.label.npack))
-      throw IngestError(where + ", " + *why);
+    check_binary32(row, where, npack);
+    check_special_packing(row, where, npack);
+    if (auto why = packing_wipe_out_text(row, npack)) throw IngestError(where + ", " + *why);
     RecordLabel l = o.label;
+    l.npack = npack;
     l.step = record_step(s, o, i);
     l.lx = static_cast<int32_t>(ny);
     out.emplace_back(l, std::move(row));
@@ -140,13 +193,22 @@ void write_text(const std::string& path, const std::string& text) {
 void write_section(Section s, const OutputOptions& o, const SectionSource& source,
                    const std::string& out, std::vector<std::string>& notices) {
   check_finite_axes(s, source.name);
+  if (o.x_title) s.x.title = *o.x_title;
+  if (o.y_title) s.y.title = *o.y_title;
+  if (o.title) s.field.title = *o.title;
+  settle_units(s, o, notices);
   const FileOrder file_order = turn_increasing(s);
-  if (auto n = settle_missing(s, o.missing, source.name, source.marker)) notices.push_back(*n);
+  // Regridding carries NaN into every target point that a missing point
+  // would share in, so the rule is applied after it.
+  const MissingCount missing = count_missing(s);
   settle_spacing(s, o, notices);
+  if (auto n = settle_missing(s, o.missing, missing, source.name, source.marker))
+    notices.push_back(*n);
   for (std::string& n : keep_up(s, file_order)) notices.push_back(std::move(n));
   if (!o.deck_path)
     if (auto n = log_axis_notice(s)) notices.push_back(*n);
-  const std::vector<NumericRecord> recs = records(s, o, source.name);
+  const int npack = settle_density(s, o, notices);
+  const std::vector<NumericRecord> recs = records(s, o, npack, source.name);
   const std::string card = card2(s) + "\n";
   const std::string deck = o.deck_path ? starting_deck(s, card2(s), o.shaded) : "";
 

@@ -8,6 +8,7 @@
 #include "ingest/axis_text.h"
 #include "ingest/card2.h"
 #include "ingest/ingest_error.h"
+#include "ingest/missing_values.h"
 
 namespace kestrel::ingest {
 
@@ -124,7 +125,8 @@ Levels round_levels(double lo, double hi) {
       if (best_miss < 0 || miss < best_miss) best = l, best_miss = miss;
     }
   // Clean the multiples of their rounding (0.30000000000000004).
-  auto clean = [&](double v) { return std::round(v / best.finc) * best.finc; };
+  // Adding 0 turns -0 into 0, which card 1 would show as "-0".
+  auto clean = [&](double v) { return std::round(v / best.finc) * best.finc + 0.0; };
   best.flo = clean(best.flo);
   best.fhi = clean(best.fhi);
   return best;
@@ -148,6 +150,7 @@ std::vector<int> band_colours(const Levels& l) {
 }
 
 std::string card3(const Section& s) {
+  if (!s.field.title.empty()) return s.field.title;
   const std::string name = s.field.long_name.empty() ? s.field.name : s.field.long_name;
   const std::string cuts = cut_text(s);
   const std::string units = short_units(s.field.units);
@@ -157,8 +160,9 @@ std::string card3(const Section& s) {
 
 std::string starting_deck(const Section& s, const std::string& card2, bool shaded) {
   double lo = INFINITY, hi = -INFINITY;
+  // Missing points are not data: levels come from the rest.
   for (double v : s.values)
-    if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+    if (std::isfinite(v) && !is_special(v)) lo = std::min(lo, v), hi = std::max(hi, v);
   if (!std::isfinite(lo)) throw IngestError("--deck: the section holds no value to choose levels from");
   const Levels l = round_levels(lo, hi);
   std::string deck = card1(s, l, shaded) + "\n" + card2 + "\n" + card3(s) + "\n";

@@ -85,7 +85,7 @@ TEST_P(GribConvert, DumpGivesTheSourceValues) {
   const Case& c = GetParam();
   TempDir dir;
   write_model("model.grb");
-  const ToolRun r = run_tool("from-grib --npack 1 " + c.args + " model.grb out.rec");
+  const ToolRun r = run_tool("from-grib --no-regrid --npack 1 " + c.args + " model.grb out.rec");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
   expect_section("out.rec", c.records, c.length, c.value, 1e-9);
@@ -118,7 +118,7 @@ TEST(GribConvertDensities, EveryDensityKeepsTheValues) {
   write_model("model.grb");
   for (int p = 0; p <= 32; ++p) {
     SCOPED_TRACE("density " + std::to_string(p));
-    const ToolRun r = run_tool("from-grib --npack " + std::to_string(p) +
+    const ToolRun r = run_tool("from-grib --no-regrid --npack " + std::to_string(p) +
                                " --where shortName=z --order step --along j=2 model.grb out.rec");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto recs = dump_records("out.rec");
@@ -153,9 +153,8 @@ const Refusal kRefusals[] = {
     {"--where level=500 --along j=0", "model.grb", 1,
      "model.grb: two messages matching level=500 have level=500; narrow the selection"},
     {"--where shortName=u --along j=0", "model.grb", 1, "only one message matches shortName=u"},
-    {"--where shortName=r --along j=1", "model.grb", 1,
-     "model.grb: 1 of 8 values are missing (bitmap-missing points), the first at i=2 level=500; "
-     "give --missing fill=VALUE or --missing nearest"},
+    {"--npack 2 --where shortName=r --along j=1", "model.grb", 1,
+     "the special value 1.0E38 of missing points cannot be packed beside other values"},
     {"--where shortName=t", "model.grb", 2, "needs FILE and OUT and one of --along or --mean"},
     {"--along k=3", "model.grb", 2, "--along takes lon=X, lat=Y, i=N or j=N"},
 };

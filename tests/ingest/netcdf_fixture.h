@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrel::testing {
@@ -24,6 +25,7 @@ struct NcVar {
   std::vector<float> values;  // in file order
   std::optional<float> fill;
   std::string long_name, units;
+  std::vector<std::pair<std::string, std::vector<float>>> number_atts = {};  // valid_range, ...
 };
 
 inline void nc_ok(int status) {
@@ -61,6 +63,8 @@ inline void write_netcdf(const std::string& path, const std::vector<NcDim>& dims
     if (v.fill) nc_ok(nc_put_att_float(nc, id, "_FillValue", NC_FLOAT, 1, &*v.fill));
     put_text(nc, id, "long_name", v.long_name);
     put_text(nc, id, "units", v.units);
+    for (const auto& [name, values] : v.number_atts)
+      nc_ok(nc_put_att_float(nc, id, name.c_str(), NC_FLOAT, values.size(), values.data()));
     var_ids.push_back(id);
   }
   nc_ok(nc_enddef(nc));

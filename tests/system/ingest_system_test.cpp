@@ -91,9 +91,10 @@ struct DeckRun {
 const DeckRun kDeckRuns[] = {
     {"from-netcdf --regrid 10 " + kData + "cdf/contour.cdf T --at frtime=0 --mean lon --y level",
      "LATITUDE (DEG N)            20        60LEVEL (MB)                1000       100", true, ""},
-    {"from-netcdf " + kData + "cdf/ex01B1_uv300.hs.nc U --at time=0 --x longitude --y latitude",
+    {"from-netcdf " + kData +
+         "cdf/ex01B1_uv300.hs.nc U --at-index time=0 --x longitude --y latitude",
      "LONGITUDE (DEG E)            0       360LATITUDE (DEG N)      -87.8638   87.8638", false, ""},
-    {"from-netcdf --regrid 31 " + kData + "cdf/meccatemp.cdf t --at lon=0 --x time",
+    {"from-netcdf --regrid 31 " + kData + "cdf/meccatemp.cdf t --at-index lon=0 --x time",
      "TIME (D)                     1        31LAT (DEG N)                -86        86", false, ""},
     {"from-netcdf " + kData + "cdf/941110_P.cdf Psl --x lon",
      "LON                       -180       180LAT                        -90        90", false, ""},
@@ -231,7 +232,14 @@ TEST(RealSectionsDrawnTrue, AFeatureLiesAtTheTicksOfItsPressureAndLatitude) {
     std::vector<double> ticks;  // the numbered pressures inside the axis, when known
   };
   const Case cases[] = {
-      {"log-pressure", "--regrid 40",
+      // No option: as many levels even in log-pressure as keep the finest
+      // step of the file (1000 to 925 hPa).
+      {"default",
+       "",
+       [](double p) { return std::log(1000.0 / p) / std::log(1000.0 / 50); },
+       {700, 500, 300, 200, 100, 70}},
+      {"log-pressure",
+       "--regrid 40",
        [](double p) { return std::log(1000.0 / p) / std::log(1000.0 / 50); },
        {700, 500, 300, 200, 100, 70}},
       {"linear", "--regrid-linear 40", [](double p) { return (1000.0 - p) / (1000.0 - 50); }, {}},
@@ -328,6 +336,75 @@ TEST(RealSectionsDrawnTrue, ALinearAxisAfterALogarithmicOneIsNumberedAsAlone) {
   EXPECT_GE(after.size(), 4u);
   EXPECT_EQ(after, pressure_ticks("alone-1.png"));
   EXPECT_NE(after, pressure_ticks("both-1.png"));
+}
+
+// A made-up field with a block of missing points (_FillValue): converted
+// with no option and drawn from the deck the converter writes, in lines and
+// in bands, the block is blank where the mask is, and the rest is drawn.
+std::string masked_cdl() {
+  std::string lat, lon, f;
+  for (int y = -90; y <= 90; y += 5) lat += (lat.empty() ? "" : ", ") + std::to_string(y);
+  for (int x = 0; x <= 360; x += 10) lon += (lon.empty() ? "" : ", ") + std::to_string(x);
+  for (int y = -90; y <= 90; y += 5)
+    for (int x = 0; x <= 360; x += 10) {
+      const bool masked = y >= -30 && y <= 30 && x >= 120 && x <= 240;
+      f += (f.empty() ? "" : ", ") + (masked ? std::string("-999") : std::to_string(x + y / 10.0));
+    }
+  return "netcdf masked {\ndimensions: lat = 37 ; lon = 37 ;\nvariables:\n"
+         "  double lat(lat) ; lat:units = \"degrees_north\" ;\n"
+         "  double lon(lon) ; lon:units = \"degrees_east\" ;\n"
+         "  float F(lat, lon) ; F:_FillValue = -999.f ;\ndata:\n lat = " +
+         lat + " ;\n lon = " + lon + " ;\n F = " + f + " ;\n}\n";
+}
+
+TEST(RealSectionsDrawnTrue, MissingPointsAreLeftBlankInLinesAndBands) {
+  if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built yet";
+  for (const char* kind : {"", " --shaded"}) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    spit("masked.cdl", masked_cdl());
+    std::string out;
+    ASSERT_EQ(run_command("ncgen -o masked.nc masked.cdl", out), 0) << out;
+    ASSERT_EQ(run_command(kRec + " from-netcdf --x lat --deck deck.cards" + kind +
+                              " masked.nc F data.rec 2>notices",
+                          out),
+              0)
+        << slurp("notices");
+    EXPECT_NE(slurp("notices").find("169 of 1369 values are missing (_FillValue -999); marked "
+                                    "with the special value 1.0E38"),
+              std::string::npos)
+        << slurp("notices");
+    EXPECT_EQ(run_command(kRec + " cards deck.cards data.rec", out), 0) << out;
+    ASSERT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " data.rec deck.cards listing 2>err", out),
+              0)
+        << slurp("err");
+    EXPECT_EQ(slurp("listing").find("WARNING"), std::string::npos) << slurp("listing");
+    ASSERT_EQ(run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 "
+                          "-sOutputFile=page.png gmeta",
+                          out),
+              0)
+        << out;
+    const Picture p = read_png("page.png");
+    ASSERT_GT(p.width, 0);
+    const Frame f = grid_window(p);
+    // The picture holds the landscape page turned: longitude (up the plot)
+    // runs right from x0, latitude (across) down from y0. Cells that touch
+    // a missing point are missing too, so the blank reaches a grid step
+    // past the mask; the box checked lies a step inside it.
+    auto box = [&](double lat0, double lat1, double lon0, double lon1) {
+      return Box{static_cast<int>(f.x0 + lon0 / 360 * (f.x1 - f.x0)),
+                 static_cast<int>(f.y0 + (lat0 + 90) / 180 * (f.y1 - f.y0)),
+                 static_cast<int>(f.x0 + lon1 / 360 * (f.x1 - f.x0)),
+                 static_cast<int>(f.y0 + (lat1 + 90) / 180 * (f.y1 - f.y0))};
+    };
+    const Box inside = box(-25, 25, 130, 230);
+    EXPECT_EQ(count_pixels(p, inside, non_white), 0);
+    // Beside the mask, at the same latitudes, the field is drawn.
+    const Box beside = box(-25, 25, 20, 100);
+    const int area = (beside.x1 - beside.x0 + 1) * (beside.y1 - beside.y0 + 1);
+    EXPECT_GT(count_pixels(p, beside, non_white), *kind ? area / 2 : 20);
+    keep_picture("page.png", std::string("masked") + (*kind ? "-shaded" : "-lines") + ".png");
+  }
 }
 
 }  // namespace
