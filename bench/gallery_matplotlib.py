@@ -13,7 +13,8 @@ value at the left or bottom end), LOG X / LOG Y in card 1 columns 62-75
 its SCALE, and for a shaded deck the bands between its shading levels. The
 pictures go to PICTURES/gallery-NAME-matplotlib.png (default docs/).
 
-The colours of the bands are matplotlib's (RdBu_r around zero, YlOrRd
+Points of the special value 1.0E38 (missing) are masked and left blank. The
+colours of the bands are matplotlib's (RdBu_r around zero, YlOrRd
 otherwise), not KESTREL's fill codes; every line is labelled.
 """
 import math
@@ -112,13 +113,15 @@ def axis(ax, which, first, last, log):
 
 def draw(rec_tool, folder, out):
     deck = read_deck(folder / "deck.cards")
-    field = records(rec_tool, folder / "data.rec") * deck["scale"]  # records x values
+    field = records(rec_tool, folder / "data.rec")  # records x values
+    # Points of the special value 1.0E38 are missing: left blank, as KESTREL does.
+    field = np.ma.masked_invalid(np.where(field >= 1e37, np.nan, field * deck["scale"]))
     x = coordinate(deck["xmin"], deck["xmax"], field.shape[0], "X" in deck["words"][3:])
     y = coordinate(deck["ymin"], deck["ymax"], field.shape[1], "Y" in deck["words"][3:])
     fig, ax = plt.subplots(figsize=(8, 8 * deck["aspect"]))
     if deck["bands"]:
-        edges = [min(field.min(), deck["bands"][0]) - 1] + deck["bands"] + \
-                [max(field.max(), deck["bands"][-1]) + 1]
+        edges = [min(float(field.min()), deck["bands"][0]) - 1] + deck["bands"] + \
+                [max(float(field.max()), deck["bands"][-1]) + 1]
         cmap = "RdBu_r" if deck["bands"][0] < 0 < deck["bands"][-1] else "YlOrRd"
         cf = ax.contourf(x, y, field.T, levels=edges, cmap=cmap)
         fig.colorbar(cf, ax=ax, orientation="horizontal", ticks=deck["bands"], pad=0.15)
