@@ -173,4 +173,56 @@ std::vector<double> column_on_levels(const std::vector<double>& values,
   return out;
 }
 
+namespace {
+
+// The surface pressure of the column at `idx` of the hyperslab.
+double column_ps(const HybridTerms& t, const std::vector<std::size_t>& ps_at,
+                 const std::vector<std::size_t>& start, const std::vector<std::size_t>& idx) {
+  std::size_t offset = 0;
+  for (std::size_t j = 0; j < ps_at.size(); ++j)
+    offset = offset * t.ps_shape[j] + start[ps_at[j]] + idx[ps_at[j]];
+  return t.ps[offset];
+}
+
+}  // namespace
+
+std::vector<double> hyperslab_on_levels(const std::vector<double>& raw,
+                                        const std::vector<std::size_t>& start,
+                                        const std::vector<std::size_t>& count, std::size_t kl,
+                                        const std::vector<std::size_t>& ps_at,
+                                        const HybridTerms& t, const std::vector<double>& levels) {
+  const std::size_t n = count.size();
+  std::vector<std::size_t> out_count = count;
+  out_count[kl] = levels.size();
+  std::vector<std::size_t> stride(n, 1), out_stride(n, 1);
+  for (std::size_t k = n - 1; k-- > 0;) {
+    stride[k] = stride[k + 1] * count[k + 1];
+    out_stride[k] = out_stride[k + 1] * out_count[k + 1];
+  }
+  std::vector<double> out(out_stride[0] * out_count[0]);
+  std::vector<std::size_t> idx(n, 0);
+  std::vector<double> column(count[kl]), pressures(count[kl]);
+  for (bool more = true; more;) {
+    std::size_t in = 0, at = 0;
+    for (std::size_t k = 0; k < n; ++k) in += idx[k] * stride[k], at += idx[k] * out_stride[k];
+    const double ps = column_ps(t, ps_at, start, idx);
+    for (std::size_t m = 0; m < count[kl]; ++m) {
+      column[m] = raw[in + m * stride[kl]];
+      pressures[m] = t.a[start[kl] + m] * t.p0 + t.b[start[kl] + m] * ps;
+    }
+    const std::vector<double> on = column_on_levels(column, pressures, levels);
+    for (std::size_t m = 0; m < on.size(); ++m) out[at + m * out_stride[kl]] = on[m];
+    more = false;
+    for (std::size_t k = n; k-- > 0;) {  // the odometer, the levels held at 0
+      if (k == kl) continue;
+      if (++idx[k] < count[k]) {
+        more = true;
+        break;
+      }
+      idx[k] = 0;
+    }
+  }
+  return out;
+}
+
 }  // namespace kestrel::ingest

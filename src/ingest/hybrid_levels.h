@@ -45,4 +45,14 @@ std::vector<double> column_on_levels(const std::vector<double>& values,
                                      const std::vector<double>& pressures,
                                      const std::vector<double>& levels);
 
+// A hyperslab read in file order (`count` values along each dimension from
+// `start`) with its dimension `kl` of model levels put on `levels`, column by
+// column; `ps_at` names, for each dimension of the surface pressure, the
+// hyperslab's dimension it runs along.
+std::vector<double> hyperslab_on_levels(const std::vector<double>& raw,
+                                        const std::vector<std::size_t>& start,
+                                        const std::vector<std::size_t>& count, std::size_t kl,
+                                        const std::vector<std::size_t>& ps_at,
+                                        const HybridTerms& t, const std::vector<double>& levels);
+
 }  // namespace kestrel::ingest

@@ -14,6 +14,7 @@
 #include "ingest/hybrid_levels.h"
 #include "ingest/ingest_error.h"
 #include "ingest/netcdf_file.h"
+#include "ingest/netcdf_missing.h"
 
 namespace kestrel::ingest {
 
@@ -333,67 +334,6 @@ class VariableReader {
     return s;
   }
 
-  // The values that mark a missing point, and how to say so.
-  struct Marks {
-    std::vector<double> equal;                   // _FillValue, missing_value
-    double below = -INFINITY, above = INFINITY;  // the valid range
-    std::vector<std::string> text;
-    bool missing(double raw) const {
-      return std::isnan(raw) || raw < below || raw > above ||
-             std::find(equal.begin(), equal.end(), raw) != equal.end();
-    }
-  };
-
-  // The fill value the library writes into points never written, when the
-  // variable names none (bytes have none).
-  std::optional<double> default_fill() const {
-    int no_fill = 0;
-    nc_type type{};
-    if (nc_inq_vartype(file_.id(), var_, &type) != NC_NOERR ||
-        nc_inq_var_fill(file_.id(), var_, &no_fill, nullptr) != NC_NOERR || no_fill)
-      return std::nullopt;
-    switch (type) {
-      case NC_SHORT: return NC_FILL_SHORT;
-      case NC_INT: return NC_FILL_INT;
-      case NC_FLOAT: return NC_FILL_FLOAT;
-      case NC_DOUBLE: return NC_FILL_DOUBLE;
-      case NC_USHORT: return NC_FILL_USHORT;
-      case NC_UINT: return NC_FILL_UINT;
-      case NC_INT64: return static_cast<double>(NC_FILL_INT64);
-      case NC_UINT64: return static_cast<double>(NC_FILL_UINT64);
-      default: return std::nullopt;
-    }
-  }
-
-  // As the file stores them (before scale_factor and add_offset), as CF
-  // gives every one of these attributes.
-  Marks missing_marks() const {
-    Marks m;
-    const std::vector<double> fill = file_.number_attribute(var_, "_FillValue");
-    if (!fill.empty()) {
-      m.equal.push_back(fill[0]);
-      m.text.push_back("_FillValue " + number_text(fill[0]));
-    } else if (const auto d = default_fill()) {
-      m.equal.push_back(*d);  // named below only when nothing else is
-    }
-    const std::vector<double> more = file_.number_attribute(var_, "missing_value");
-    for (double v : more) m.equal.push_back(v);
-    if (!more.empty()) m.text.push_back("missing_value " + number_text(more[0]));
-    const std::vector<double> range = file_.number_attribute(var_, "valid_range");
-    const std::vector<double> lo = file_.number_attribute(var_, "valid_min");
-    const std::vector<double> hi = file_.number_attribute(var_, "valid_max");
-    if (range.size() == 2) {
-      m.below = range[0], m.above = range[1];
-      m.text.push_back("valid_range " + number_text(range[0]) + " to " + number_text(range[1]));
-    }
-    if (!lo.empty()) m.below = lo[0], m.text.push_back("valid_min " + number_text(lo[0]));
-    if (!hi.empty()) m.above = hi[0], m.text.push_back("valid_max " + number_text(hi[0]));
-    if (m.text.empty() && fill.empty() && default_fill())
-      m.text.push_back("the default fill value " + number_text(*default_fill()));
-    if (m.text.empty()) m.text.push_back("NaN");
-    return m;
-  }
-
   std::vector<double> section_values() {
     const std::size_t n = dims_.size();
     std::vector<size_t> start(n), count(n);
@@ -412,15 +352,6 @@ class VariableReader {
     unpack(raw);
     to_pressure_levels(raw, start, count);
     return arrange(raw, count);
-  }
-
-  // The surface pressure of the column at `idx` of the hyperslab.
-  static double column_ps(const HybridTerms& t, const std::vector<std::size_t>& ps_at,
-                          const std::vector<size_t>& start, const std::vector<std::size_t>& idx) {
-    std::size_t offset = 0;
-    for (std::size_t j = 0; j < ps_at.size(); ++j)
-      offset = offset * t.ps_shape[j] + start[ps_at[j]] + idx[ps_at[j]];
-    return t.ps[offset];
   }
 
   // Model levels left as an axis go onto pressure levels, column by column,
@@ -453,38 +384,7 @@ class VariableReader {
         ps_at.push_back(static_cast<std::size_t>(k - dims_.begin()));
       }
       const std::vector<double> levels = pressure_levels(*terms);
-      const std::size_t n = dims_.size();
-      std::vector<size_t> out_count = count;
-      out_count[kl] = levels.size();
-      std::vector<std::size_t> stride(n, 1), out_stride(n, 1);
-      for (std::size_t k = n - 1; k-- > 0;) {
-        stride[k] = stride[k + 1] * count[k + 1];
-        out_stride[k] = out_stride[k + 1] * out_count[k + 1];
-      }
-      std::vector<double> out(out_stride[0] * out_count[0]);
-      std::vector<std::size_t> idx(n, 0);
-      std::vector<double> column(count[kl]), pressures(count[kl]);
-      for (bool more = true; more;) {
-        std::size_t in = 0, at = 0;
-        for (std::size_t k = 0; k < n; ++k) in += idx[k] * stride[k], at += idx[k] * out_stride[k];
-        const double ps = column_ps(*terms, ps_at, start, idx);
-        for (std::size_t m = 0; m < count[kl]; ++m) {
-          column[m] = raw[in + m * stride[kl]];
-          pressures[m] = terms->a[start[kl] + m] * terms->p0 + terms->b[start[kl] + m] * ps;
-        }
-        const std::vector<double> on = column_on_levels(column, pressures, levels);
-        for (std::size_t m = 0; m < on.size(); ++m) out[at + m * out_stride[kl]] = on[m];
-        more = false;
-        for (std::size_t k = n; k-- > 0;) {  // the odometer, the levels held at 0
-          if (k == kl) continue;
-          if (++idx[k] < count[k]) {
-            more = true;
-            break;
-          }
-          idx[k] = 0;
-        }
-      }
-      raw = std::move(out);
+      raw = hyperslab_on_levels(raw, start, count, kl, ps_at, *terms, levels);
       count[kl] = levels.size();
       d.length = levels.size();
       d.pressures = levels;
@@ -500,7 +400,7 @@ class VariableReader {
 
   // Missing points to NaN; scale_factor and add_offset applied to the rest.
   void unpack(std::vector<double>& raw) {
-    const Marks marks = missing_marks();
+    const MissingMarks marks = missing_marks(file_, var_);
     marker_ = joined(marks.text);
     const std::vector<double> scale = file_.number_attribute(var_, "scale_factor");
     const std::vector<double> offset = file_.number_attribute(var_, "add_offset");
