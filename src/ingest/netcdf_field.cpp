@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "ingest/axis_text.h"
 #include "ingest/axis_units.h"
@@ -15,6 +16,7 @@
 #include "ingest/ingest_error.h"
 #include "ingest/netcdf_file.h"
 #include "ingest/netcdf_missing.h"
+#include "ingest/time_axis.h"
 
 namespace kestrel::ingest {
 
@@ -60,6 +62,11 @@ class VariableReader {
     out.section.y = axis(*y_);
     out.section.field = {r_.variable, file_.text_attribute(var_, "long_name"),
                          file_.text_attribute(var_, "units"), cuts(), ""};
+    // A CF time axis in a unit that reads, its origin said in the title.
+    for (const auto& [a, d] : {std::pair{&out.section.x, x_}, std::pair{&out.section.y, y_}})
+      if (const auto c = coordinate_of(*d); c && a->is_time)
+        if (const auto from = decode_time_axis(*a, file_.text_attribute(*c, "calendar")))
+          out.section.field.cuts.push_back(upper(a->name) + " " + *from);
     out.marker = marker_;
     return out;
   }

@@ -485,3 +485,62 @@ TEST(NetcdfConvertHybrid, WithoutTermsLevelsStayWithTheModelTopUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A CF time axis in a unit that reads, by its calendar, and its origin in
+// the title: three years or more in years, three months or more of a file
+// in months in months, any other as the file has it.
+TEST(NetcdfConvertTime, TimeAxesAreDecodedByTheirCalendar) {
+  struct Case {
+    const char* units;
+    const char* calendar;
+    const char* times;
+    std::string card2_x;  // the first 40 columns of card 2
+    std::string origin;   // in card 3
+  };
+  const Case cases[] = {
+      {"months since 1958-1-1", "standard", "0, 12, 24, 36",
+       "TIME (YEARS)                 0         3", "TIME FROM 1958-01-01"},
+      {"days since 2000-01-01 06:00:00", "360_day", "0, 360, 720, 1080",
+       "TIME (YEARS)                 0         3", "TIME FROM 2000-01-01 06:00"},
+      {"days since 2000-01-01", "noleap", "0, 365, 730, 1095",
+       "TIME (YEARS)                 0         3", "TIME FROM 2000-01-01"},
+      {"days since 2000-01-01", "gregorian", "0, 365, 730, 1095",
+       "TIME (D)                     0      1095", "TIME FROM 2000-01-01"},
+      {"months since 1990-01-01", "proleptic_gregorian", "0, 1, 2, 3",
+       "TIME (MONTHS)                0         3", "TIME FROM 1990-01-01"},
+      {"hours since 2000-01-01 00:00:00", "standard", "0, 6, 12, 18",
+       "TIME (H)                     0        18", "TIME FROM 2000-01-01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.units) + " " + c.calendar);
+    TempDir dir;
+    spit("time.cdl", std::string("netcdf time {\ndimensions: time = 4 ; lat = 2 ;\nvariables:\n") +
+                         "  double time(time) ; time:units = \"" + c.units +
+                         "\" ; time:calendar = \"" + c.calendar + "\" ;\n"
+                         "  double lat(lat) ; lat:units = \"degrees_north\" ;\n"
+                         "  float T(time, lat) ;\ndata:\n time = " + c.times +
+                         " ;\n lat = 0, 10 ;\n T = 1, 2, 3, 4, 5, 6, 7, 8 ;\n}\n");
+    ASSERT_EQ(std::system("ncgen -o time.nc time.cdl"), 0);
+    const ToolRun r = run_tool("from-netcdf --deck deck.cards time.nc T out.rec");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string deck = slurp("deck.cards");
+    const std::size_t card2 = deck.find('\n') + 1, card3 = deck.find('\n', card2) + 1;
+    EXPECT_EQ(deck.substr(card2, 40), c.card2_x);
+    EXPECT_NE(deck.substr(card3, deck.find('\n', card3) - card3).find(c.origin), std::string::npos)
+        << deck;
+  }
+  TempDir dir;
+  spit("time.cdl", "netcdf time {\ndimensions: time = 2 ; lat = 2 ;\nvariables:\n"
+                   "  double time(time) ; time:units = \"days since 2000-01-01\" ;"
+                   " time:calendar = \"lunar\" ;\n  float T(time, lat) ;\n"
+                   "data:\n time = 0, 1 ;\n T = 1, 2, 3, 4 ;\n}\n");
+  ASSERT_EQ(std::system("ncgen -o time.nc time.cdl"), 0);
+  const ToolRun r = run_tool("from-netcdf time.nc T out.rec");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("time: the calendar 'lunar' is not one of standard"), std::string::npos)
+      << r.err;
+}
+
+}  // namespace
