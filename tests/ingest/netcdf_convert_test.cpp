@@ -62,7 +62,8 @@ void write_model(const std::string& path) {
        {"depth", {0, 1, 3}, "depth", "m"},
        {"plev", {100, 500, 1000}, "pressure", "hPa"},
        {"zc", {0, 50000, 100000}, "Depth (T grid)", "centimeters"},
-       {"pa", {10000, 55000, 100000}, "pressure", "Pa"}},
+       {"pa", {10000, 55000, 100000}, "pressure", "Pa"},
+       {"hm", {0, 10000, 20000}, "height", "m"}},
       {{"T", {"time", "lev", "lat", "lon"}, grid(2, 3, 4, 5), std::nullopt, "Temperature", "K"},
        {"Z", {"lev", "lat", "lon"}, grid(1, 3, 4, 5), std::nullopt, "", ""},
        {"W", {"lat", "lon"}, w, std::nullopt, "", ""},
@@ -77,7 +78,8 @@ void write_model(const std::string& path) {
        {"N", {"lat", "lon"}, marked, std::nullopt, "", "", {{"missing_value", {77}}}},
        {"H", {"depth", "lon"}, holed, kFill, "", ""},
        {"O", {"zc", "lon"}, d, std::nullopt, "", "K"},
-       {"R", {"pa", "lon"}, d, std::nullopt, "", "K"}});
+       {"R", {"pa", "lon"}, d, std::nullopt, "", "K"},
+       {"E", {"hm", "lon"}, d, std::nullopt, "", "K"}});
 }
 
 // What the dump of a missing point shows: the special value in binary32.
@@ -263,7 +265,8 @@ TEST(NetcdfConvertCard2, UnevenAxesAreRegriddedUnlessToldNot) {
   }
 }
 
-// Axes in units read at a glance (cm in m, Pa in hPa), or in the units
+// Axes in units read at a glance (cm in m, Pa in hPa, heights past 10 km
+// in km), or in the units
 // asked for; titles lose their remarks, never their units, and can be given.
 TEST(NetcdfConvertCard2, AxesInReadableOrAskedUnits) {
   TempDir dir;
@@ -277,6 +280,8 @@ TEST(NetcdfConvertCard2, AxesInReadableOrAskedUnits) {
        "LONGITUDE (DEG E)            0       360DEPTH (M)                    0      1000"},
       {"R --x lon",
        "LONGITUDE (DEG E)            0       360PRESSURE (HPA)            1000       100"},
+      {"E --x lon",
+       "LONGITUDE (DEG E)            0       360HEIGHT (KM)                  0        20"},
       {"O --x lon --y-units km",
        "LONGITUDE (DEG E)            0       360DEPTH (KM)                   0         1"},
       {"O --x lon --x-units rad --y-title DOWN",
