@@ -16,9 +16,8 @@
 #include <memory>
 
 namespace kestrel::pdf {
-namespace {
 
-std::unique_ptr<QPDF> open(const std::string& path) {
+std::unique_ptr<QPDF> open_pdf(const std::string& path) {
   auto pdf = std::make_unique<QPDF>();
   // Warnings of a repaired file would go to standard error; a file that
   // needs repair is refused by the exception instead.
@@ -32,6 +31,8 @@ std::unique_ptr<QPDF> open(const std::string& path) {
     throw Failure{path, "is a damaged PDF (libqpdf had to repair it)"};
   return pdf;
 }
+
+namespace {
 
 // libqpdf's stdio writer does not check that its last buffer reached the
 // file (a full disk goes unnoticed): the stream is ours, flushed, checked
@@ -59,7 +60,7 @@ void write_checked(QPDF& result, const std::string& out) {
 }  // namespace
 
 int page_count(const std::string& path) {
-  auto pdf = open(path);
+  auto pdf = open_pdf(path);
   return static_cast<int>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
 }
 
@@ -70,7 +71,7 @@ void write_pages(const std::vector<std::string>& inputs, const std::string& out,
   result.emptyPDF();
   QPDFPageDocumentHelper pages(result);
   for (const std::string& path : inputs) {
-    sources.push_back(open(path));
+    sources.push_back(open_pdf(path));
     auto all = QPDFPageDocumentHelper(*sources.back()).getAllPages();
     if (only_page > static_cast<int>(all.size()))
       throw Failure{path, "has no page " + std::to_string(only_page) +

@@ -1,8 +1,11 @@
 // The pages of PDF files, read and written with libqpdf.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QPDF;
 
 namespace kestrel::pdf {
 
@@ -11,6 +14,10 @@ struct Failure {
   std::string file;
   std::string what;
 };
+
+// The PDF at `path` read by libqpdf, refused when it needs repair; throws
+// Failure.
+std::unique_ptr<QPDF> open_pdf(const std::string& path);
 
 // The number of pages of the PDF at `path`; throws Failure.
 int page_count(const std::string& path);

@@ -130,4 +130,55 @@ TEST_F(Lifecycle, PostScriptRunsAccumulateNumberedPages) {
   }
 }
 
+// The pages of a PDF rendered by Ghostscript at a low resolution, one PNG
+// per page, in the order of the file.
+std::vector<std::string> rendered_pages(const std::string& pdf, const std::string& prefix) {
+  std::string out;
+  EXPECT_EQ(run_command("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray "
+                        "-r24 -sOutputFile=" +
+                            prefix + "-%04d.png " + pdf,
+                        out),
+            0)
+      << out;
+  std::vector<std::string> pages;
+  for (int p = 1;; ++p) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%04d.png", prefix.c_str(), p);
+    if (!std::filesystem::exists(name)) break;
+    pages.push_back(slurp(name));
+  }
+  return pages;
+}
+
+// A job of PDF runs of several sizes, whose pages fill the page tree's
+// root of 32 kids and go on under a new root, is read whole by qpdf after every run,
+// and its pages render as those of the same runs joined by libqpdf in one
+// document.
+TEST_F(Lifecycle, PdfRunsAccumulateThePagesTheyDrewInOrder) {
+  ScopedEnv env("NCAROUTPUT", "PDF");
+  std::vector<std::string> runs;
+  int total = 0;
+  for (int plots : {1, 33, 2}) {
+    SCOPED_TRACE(plots);
+    std::string deck;
+    for (int p = 1; p <= plots; ++p)
+      deck += plot_cards(kPlotKind, runs.size() * 100 + static_cast<std::size_t>(p));
+    ASSERT_EQ(run_program(deck), 0) << slurp("listing");
+    total += plots;
+    runs.push_back("run" + std::to_string(runs.size()) + ".pdf");
+    std::filesystem::copy_file("gmeta.pdf", runs.back());
+    std::string out;
+    EXPECT_EQ(run_command("qpdf --check aaasput.pdf", out), 0) << out;
+    EXPECT_EQ(run_command("qpdf --show-npages aaasput.pdf", out), 0);
+    EXPECT_EQ(out, std::to_string(total) + "\n");
+  }
+  std::string files, out;
+  for (const std::string& r : runs) files += " " + r;
+  ASSERT_EQ(run_command(KESTREL_BINARY_DIR "/kestrel-pages merge joined.pdf" + files, out), 0)
+      << out;
+  const std::vector<std::string> merged = rendered_pages("aaasput.pdf", "merged");
+  EXPECT_EQ(merged.size(), static_cast<std::size_t>(total));
+  EXPECT_TRUE(merged == rendered_pages("joined.pdf", "joined"));
+}
+
 }  // namespace
