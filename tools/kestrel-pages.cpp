@@ -225,8 +225,8 @@ void commit_checked(NamedOutput& out, const std::string& name, int pages) {
 // ---- merge ------------------------------------------------------------------
 
 // The runs' own merge, file after file, into one open stream.
-std::string merge_streams(const std::vector<Input>& inputs,
-                          const std::string& temp) {
+std::string merge_streams(const std::vector<Input>& inputs, const std::string& temp,
+                          const std::string& name) {
   std::FILE* acc = std::fopen(temp.c_str(), "w+b");
   if (acc == nullptr) return "cannot be created";
   const std::unique_ptr<Splice> splice =
@@ -239,6 +239,7 @@ std::string merge_streams(const std::vector<Input>& inputs,
       status = 1;
       break;
     }
+    splice->name_files(in.path, name);
     status = splice_streams(*splice, f, acc);
     std::fclose(f);
     if (status != 0) break;
@@ -272,7 +273,7 @@ void merge(const std::string& name, const std::vector<std::string>& files) {
              ", which is kept one file per frame: there is nothing to merge");
   std::string failure;
   if (kind != OutputKind::Pdf) {
-    failure = merge_streams(inputs, out.temp());
+    failure = merge_streams(inputs, out.temp(), name);
   } else {
     try {
       pdf::write_pages(files, out.temp());

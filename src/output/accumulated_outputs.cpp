@@ -1,8 +1,14 @@
 // Checking the formats of the run's output and of the accumulated output.
 #include "output/accumulated_outputs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <span>
+
 #include "output/file_format.h"
 #include "output/frame_files.h"
+#include "output/metafile_records.h"
 
 namespace kestrel {
 namespace {
@@ -37,7 +43,51 @@ std::string check_run_file(OutputKind kind) {
          describe(kind) + ": the run's pages are not merged";
 }
 
+constexpr off_t kEnds = 4096;
+
+std::string bytes_at(int fd, off_t at, off_t n) {
+  std::string s(static_cast<std::size_t>(n), '\0');
+  const ssize_t got = ::pread(fd, s.data(), s.size(), at);
+  s.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return s;
+}
+
+// What is wrong with a file of the run's format, judged by its ends.
+std::string damage(int fd, off_t size, OutputKind kind) {
+  if (kind == OutputKind::Metafile) {
+    const auto record = static_cast<off_t>(metafile::kRecord);
+    if (size % record != 0)
+      return "an NCAR metafile cut short (its " + std::to_string(size) +
+             " bytes are no whole number of 1440-byte records)";
+    const std::string last = bytes_at(fd, size - record, record);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(last.data());
+    if (!metafile::ends_metafile(std::span(bytes, last.size())))
+      return "an NCAR metafile cut short (its last record does not end it)";
+    return {};
+  }
+  const off_t from = size > kEnds ? size - kEnds : 0;
+  const std::string tail = "\n" + bytes_at(fd, from, size - from);
+  if (tail.find("\n%%EOF") == std::string::npos)
+    return "PostScript cut short (no \"%%EOF\" line at its end)";
+  return {};
+}
+
 }  // namespace
+
+std::string accumulated_fault(int fd, OutputKind kind) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size == 0) return {};
+  const FileFormat f = recognise_head(bytes_at(fd, 0, kEnds));
+  std::string what;
+  if (f.status == FileFormat::Status::Unknown) what = describe(f);
+  else if (f.status == FileFormat::Status::Known && f.kind == kind)
+    what = damage(fd, st.st_size, kind);
+  if (what.empty()) return {};
+  return "'aaasput' is " + what + ", this run wrote " + describe(kind) +
+         ": the run's pages are not merged. Move 'aaasput' aside (or put back "
+         "a whole copy of it) and run again; kestrel-pages count tells what "
+         "a file holds";
+}
 
 std::string foreign_output(OutputKind kind) {
   if (std::string why = check_run_file(kind); !why.empty()) return why;

@@ -65,6 +65,22 @@ std::string linked_file(const std::string& name) {
   return path;  // a loop: opening it reports the fault
 }
 
+bool links_are_ours(const std::string& name) {
+  std::string path = name;
+  for (int i = 0; i < kMostLinks; ++i) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (st.st_uid != ::geteuid()) return false;
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return true;
+    target[n] = '\0';
+    const std::string dir = directory_of(path);
+    path = target[0] == '/' || dir == "." ? std::string(target) : dir + "/" + target;
+  }
+  return true;  // a loop: opening it reports the fault
+}
+
 mode_t output_file_mode() {
   // The umask can only be read by setting it; the program has one thread.
   const mode_t mask = ::umask(022);

@@ -32,6 +32,13 @@ std::string write_text(const std::string& path, const std::string& content);
 // exist yet). Relative links are taken from the directory of the link.
 std::string linked_file(const std::string& name);
 
+// Whether every symbolic link on the way from `name` to the file it stands
+// for belongs to the user of the process: a link planted by another user
+// in a folder both may write is never followed (as the kernel's
+// protected_symlinks does in sticky folders). True for a name that is no
+// link.
+bool links_are_ours(const std::string& name);
+
 // The mode a new output file gets: 0666 less the process's umask.
 mode_t output_file_mode();
 

@@ -85,11 +85,16 @@ FileFormat recognise(const std::string& path) {
     f.status = FileFormat::Status::Unreadable;
     return f;
   }
-  if (n == 0) {
+  return recognise_head({buf, n});
+}
+
+FileFormat recognise_head(std::string_view head) {
+  FileFormat f;
+  if (head.empty()) {
     f.status = FileFormat::Status::Empty;
     return f;
   }
-  if (const auto kind = kind_of({buf, n})) {
+  if (const auto kind = kind_of(head.substr(0, kSniff))) {
     f.status = FileFormat::Status::Known;
     f.kind = *kind;
   } else {

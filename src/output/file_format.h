@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "output/output_kind.h"
 
@@ -19,6 +20,8 @@ struct FileFormat {
 // "EPSF"), PDF ("%PDF-"), PNG (its signature) or SVG (an XML text whose
 // first kilobytes open an "<svg" element).
 FileFormat recognise(const std::string& path);
+// The same for the first bytes of a file, `head` (up to 4096 of them).
+FileFormat recognise_head(std::string_view head);
 
 // "an NCAR metafile", "PDF", "empty", "of no format KESTREL writes", ...
 std::string describe(const FileFormat& format);

@@ -12,6 +12,8 @@
 #include <map>
 #include <system_error>
 
+#include "output/atomic_file.h"
+
 namespace kestrel {
 namespace {
 
@@ -43,12 +45,20 @@ std::vector<std::string> run_frames(OutputKind kind) {
 }
 
 std::string clear_run_files(OutputKind kind) {
+  // The temporary files of an earlier run's page cut that was killed: no
+  // other run works in this directory now.
+  remove_leftover_temporaries(".",
+                              [](const std::string& name) { return name.starts_with("gmeta"); });
   std::vector<std::string> names{run_file(kind)};
   if (info(kind).one_file_per_frame)
     for (auto& [n, name] : numbered("gmeta", kind)) names.push_back(name);
   for (const std::string& name : names) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode))
+      return "'" + name +
+             "' is a symbolic link: the run's drawing is never "
+             "written through a link (remove it)";
     if (S_ISREG(st.st_mode)) {
       if (::unlink(name.c_str()) == 0 || errno == ENOENT) continue;
       return "'" + name + "', left by an earlier run, cannot be removed (" +

@@ -8,6 +8,7 @@
 // cut short leaves either temporary files only, which the next merge
 // removes, or the journal, by which the next merge removes the frames it
 // lists. Runs in one directory merge one after the other (run/guards.h).
+#include <cairo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,8 +127,37 @@ bool read_regular(const std::string& path, std::string& out, int flags = 0) {
   return ok;
 }
 
+// A PNG that decodes to its last row; libpng stops at the first byte that
+// is missing.
+bool whole_png(const std::string& bytes) {
+  struct Reader {
+    const std::string* bytes;
+    std::size_t at = 0;
+  } reader{&bytes};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* data, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (r->bytes->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes->data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader);
+  const bool whole = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(image);
+  return whole;
+}
+
+// An SVG document ends with the end of its root element.
+bool whole_svg(const std::string& bytes) {
+  const std::size_t last = bytes.find_last_not_of(" \t\r\n");
+  return last != std::string::npos && last + 1 >= 6 &&
+         bytes.compare(last + 1 - 6, 6, "</svg>") == 0;
+}
+
 // The run's frames: each frame file, or for EPS each page of "gmeta.eps"
-// as a document of its own.
+// as a document of its own. A frame the library left cut short (a full
+// disk, a file-size limit) is refused: it would pass for a page.
 bool frames_of_run(OutputKind kind, std::vector<std::string>& frames,
                    std::string& fault) {
   if (kind != OutputKind::Eps) {
@@ -135,6 +165,12 @@ bool frames_of_run(OutputKind kind, std::vector<std::string>& frames,
       frames.emplace_back();
       if (!read_regular(f, frames.back())) {
         fault = "'" + f + "' cannot be read";
+        return false;
+      }
+      const bool whole =
+          kind == OutputKind::Png ? whole_png(frames.back()) : whole_svg(frames.back());
+      if (!whole) {
+        fault = "'" + f + "' is cut short (a full disk or a file-size limit?)";
         return false;
       }
     }

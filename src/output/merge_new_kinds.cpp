@@ -1,28 +1,39 @@
 // Appending a PDF run's pages to "aaasput.pdf"; frame files are merged by
 // merge_frames.cpp.
 //
-// The accumulated PDF is rewritten whole by libqpdf, so it is changed by a
-// rename: the new file is written beside the one "aaasput.pdf" stands for
-// (through a link, in the linked file's directory), synced and counted
-// before it takes that file's name, mode and owner. The old file is locked
-// meanwhile, so that runs in directories sharing it through links add
-// their pages one after the other.
+// The run's pages are added by an incremental update written after the
+// accumulated PDF's end (pdf_update.h), in place, as the PostScript merge
+// writes: the old length is kept in a journal beside the file until the
+// update is synced and read back, so that a merge that fails or is killed
+// leaves the file as it was. A file whose end the update cannot carry on
+// from (a first run, or a PDF written by another program) is rewritten
+// whole by libqpdf beside the one "aaasput.pdf" stands for (through a link,
+// in the linked file's directory), synced and counted before it takes that
+// file's name, mode and owner. The old file is locked meanwhile, so that
+// runs in directories sharing it through links add their pages one after
+// the other.
 #include "output/merge_new_kinds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "output/atomic_file.h"
+#include "output/file_descriptor.h"
 #include "output/file_lock.h"
 #include "output/frame_files.h"
+#include "output/merge_journal.h"
 #include "output/merge_report.h"
 #include "output/page_crop.h"
 #include "output/pdf_pages.h"
+#include "output/pdf_update.h"
 #include "output/putmeta.h"
 
 namespace kestrel {
@@ -46,6 +57,86 @@ int pages_of(const std::string& path, std::string& failure) {
   }
 }
 
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool write_all(int fd, const std::string& bytes, off_t at) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t w =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// The update written, synced and read back as the next merge will read it;
+// an empty text or what failed.
+std::string write_update(int fd, const pdf::Update& u) {
+  if (!write_all(fd, u.bytes, u.at) || ::fsync(fd) != 0) return std::strerror(errno ? errno : EIO);
+  std::string back(u.bytes.size(), '\0');
+  const off_t end = u.at + static_cast<off_t>(u.bytes.size());
+  if (::pread(fd, back.data(), back.size(), u.at) != static_cast<ssize_t>(back.size()) ||
+      back != u.bytes || pdf::pages_by_tail(fd, end) != u.pages)
+    return "the pages written do not read back";
+  return {};
+}
+
+// A merge of an earlier run that was cut short is undone (the file `fd`
+// cut back to its old length); 0 or the status of a failure reported.
+int finish_earlier_merge(const std::string& acc, const std::string& journal, int fd) {
+  switch (recover_unfinished(journal, fd)) {
+    case Recovery::Nothing:
+    case Recovery::Restored: return 0;
+    case Recovery::Failed: return merge_report::cannot_restore(acc.c_str(), journal.c_str());
+    case Recovery::Damaged: return merge_report::journal_damaged(acc.c_str(), journal.c_str());
+    case Recovery::NotRegular: return merge_report::not_regular(journal.c_str());
+    case Recovery::NotOurs: return merge_report::journal_not_ours(acc.c_str(), journal.c_str());
+  }
+  return kFailed;
+}
+
+// The run's pages added by an incremental update of `real`, the file held
+// as `held`. False when the file is to be written whole instead; else the
+// merge's status is in `status`.
+bool update_in_place(const std::string& acc, const std::string& real, const std::string& run,
+                     const struct stat& held, int& status) {
+  Fd fd(::open(real.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !same_file(st, held)) return false;
+  const std::string journal = journal_path(real);
+  if ((status = finish_earlier_merge(acc, journal, fd.get())) != 0) return true;
+  if (::fstat(fd.get(), &st) != 0 || st.st_size == 0) return false;
+  std::optional<pdf::Update> update;
+  try {
+    update = pdf::plan_update(fd.get(), st.st_size, run);
+  } catch (const pdf::Failure& f) {
+    status = fail(acc, "'" + f.file + "' " + f.what);
+    return true;
+  }
+  if (!update) return false;
+  MergeJournal saved;
+  if (!journal_of(fd.get(), st.st_size, saved) || !save_journal(journal, saved)) {
+    status = merge_report::cannot_write(journal.c_str());
+    return true;
+  }
+  if (const std::string failure = write_update(fd.get(), *update); !failure.empty()) {
+    if (restore_from(fd.get(), saved)) drop_journal(journal);
+    status = fail(acc, failure);
+    return true;
+  }
+  // The journal's removal is the moment the pages count.
+  if (!drop_journal(journal)) {
+    restore_from(fd.get(), saved);
+    status = merge_report::cannot_write(journal.c_str());
+    return true;
+  }
+  status = 0;
+  return true;
+}
+
 // The merge under the lock on `held`, the file `acc` stands for.
 int merge_pdf_locked(const std::string& acc, const std::string& run, int held) {
   const std::string real = linked_file(acc);
@@ -55,6 +146,7 @@ int merge_pdf_locked(const std::string& acc, const std::string& run, int held) {
   struct stat st {};
   if (::fstat(held, &st) != 0 || !S_ISREG(st.st_mode))
     return merge_report::not_regular(acc.c_str());
+  if (int status = 0; st.st_size > 0 && update_in_place(acc, real, run, st, status)) return status;
   std::string failure;
   std::vector<std::string> inputs;
   int expected = 0;
@@ -89,6 +181,7 @@ int merge_pdf(std::chrono::milliseconds lock_wait) {
   if (::stat(run.c_str(), &rs) != 0)
     return fail(acc, "'" + run + "' is missing");
   if (!S_ISREG(rs.st_mode)) return merge_report::not_regular(run.c_str());
+  if (!links_are_ours(acc)) return merge_report::link_of_another_user(acc.c_str());
   LockOutcome outcome = LockOutcome::Taken;
   bool created = false;
   const int held = lock_named_file(acc, lock_wait, outcome, created);

@@ -1,6 +1,11 @@
 #include "output/merge_report.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
 #include <cstdio>
+#include <string>
 
 namespace kestrel::merge_report {
 namespace {
@@ -27,8 +32,33 @@ int cannot_write(const char* name) {
 int not_regular(const char* name) {
   return report("'%s' is not a regular file\n", name);
 }
+// Why a file the graphics library wrote ends short: its disk is full, or it
+// reached the process's file-size limit, as far as can be told now.
+std::string cut_short_cause(const char* name) {
+  struct stat st {};
+  struct rlimit limit {};
+  struct statvfs disk {};
+  if (::stat(name, &st) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+      limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<unsigned long long>(st.st_size) + 4096 >= limit.rlim_cur)
+    return "it reached the file-size limit (ulimit -f) of " + std::to_string(limit.rlim_cur) +
+           " bytes";
+  if (::statvfs(name, &disk) == 0 &&
+      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < (1u << 16))
+    return "its disk is full";
+  return "the graphics library did not write it to its end";
+}
+
+int link_of_another_user(const char* name) {
+  return report(
+      "'%s' is a symbolic link of another user (or leads through one): "
+      "it is not followed. Remove it, or make it your own\n",
+      name);
+}
+
 int incomplete(const char* name) {
-  return report("'%s' file is incomplete\n", name);
+  std::fprintf(stderr, "'%s' file is incomplete: %s\n", name, cut_short_cause(name).c_str());
+  return kFailed;
 }
 int cannot_lock(const char* name, int seconds) {
   std::fprintf(stderr, "Could not lock '%s' file within %d seconds\n", name,

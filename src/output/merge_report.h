@@ -11,6 +11,7 @@ int cannot_position(const char* name);
 int cannot_read(const char* name);
 int cannot_write(const char* name);
 int not_regular(const char* name);
+int link_of_another_user(const char* name);
 int incomplete(const char* name);
 int cannot_lock(const char* name, int seconds);
 int cannot_restore(const char* name, const char* journal);

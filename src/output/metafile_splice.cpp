@@ -9,8 +9,6 @@
 namespace kestrel {
 namespace {
 
-constexpr const char* kNew = "gmeta";
-constexpr const char* kAccumulated = "aaasput";
 // An NCAR binary metafile is a sequence of records of this size; its first
 // record opens the metafile and its last one closes it.
 constexpr std::size_t kRecord = 1440;
@@ -55,9 +53,9 @@ bool MetafileSplice::complete(std::FILE* gmeta) {
 // record, which joins the two into one metafile. An accumulated file
 // shorter than a record is kept whole and the new metafile goes behind it.
 int MetafileSplice::plan(std::FILE* acc, off_t& resume) {
-  if (fseeko(acc, 0, SEEK_END) != 0) return merge_report::cannot_position(kAccumulated);
+  if (fseeko(acc, 0, SEEK_END) != 0) return merge_report::cannot_position(acc_name());
   const off_t size = ftello(acc);
-  if (size < 0) return merge_report::cannot_position(kAccumulated);
+  if (size < 0) return merge_report::cannot_position(acc_name());
   drop_opening_ = size >= static_cast<off_t>(kRecord);
   resume = drop_opening_ ? size - static_cast<off_t>(kRecord) : size;
   return 0;
@@ -68,13 +66,12 @@ int MetafileSplice::put(std::FILE* gmeta, std::FILE* out) {
   char buf[kChunk];
   if (drop_opening_) {
     std::fread(buf, 1, kRecord, gmeta);
-    if (std::ferror(gmeta)) return merge_report::cannot_read(kNew);
+    if (std::ferror(gmeta)) return merge_report::cannot_read(run_name());
   }
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, gmeta)) > 0)
-    if (std::fwrite(buf, 1, n, out) != n)
-      return merge_report::cannot_write(kAccumulated);
-  if (std::ferror(gmeta)) return merge_report::cannot_read(kNew);
+    if (std::fwrite(buf, 1, n, out) != n) return merge_report::cannot_write(acc_name());
+  if (std::ferror(gmeta)) return merge_report::cannot_read(run_name());
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string_view>
 
@@ -119,6 +120,12 @@ std::string crop_run_pages(OutputKind kind) {
   std::vector<PointBox> points;
   for (const ncarg::Extent& b : boxes)
     points.push_back(b.empty() ? PointBox{} : in_points(b));
+  // Only a regular file is read: a device (/dev/zero) never ends; the
+  // merge refuses it.
+  std::error_code ec;
+  if ((kind == OutputKind::Pdf || kind == OutputKind::Eps) &&
+      !std::filesystem::is_regular_file(run_file(kind), ec))
+    return {};
   switch (kind) {
     case OutputKind::Pdf:
       return crop_pdf(run_file(kind), points);

@@ -13,14 +13,22 @@
 namespace kestrel {
 namespace {
 
-constexpr const char* kNew = "gmeta";
-constexpr const char* kAccumulated = "aaasput";
-
 class PostScriptSplice : public Splice {
  public:
   bool complete(std::FILE* gmeta) override;
   int plan(std::FILE* acc, off_t& resume) override;
   int put(std::FILE* gmeta, std::FILE* out) override;
+  bool state(long long& pages, off_t& next) const override {
+    if (closing_ < 0) return false;
+    pages = count_;
+    next = closing_;
+    return true;
+  }
+  bool carry_on(long long pages, off_t next) override {
+    count_ = pages;
+    closing_ = next;
+    return true;
+  }
 
  private:
   long put_piece(std::string_view piece, std::FILE* out);
@@ -46,9 +54,8 @@ int PostScriptSplice::plan(std::FILE* acc, off_t& resume) {
     return 0;
   }
   count_ = prepoutput(acc);
-  if (std::ferror(acc)) return merge_report::cannot_read(kAccumulated);
-  if (count_ < 0 || (resume = ftello(acc)) < 0)
-    return merge_report::cannot_position(kAccumulated);
+  if (std::ferror(acc)) return merge_report::cannot_read(acc_name());
+  if (count_ < 0 || (resume = ftello(acc)) < 0) return merge_report::cannot_position(acc_name());
   return 0;
 }
 
@@ -69,20 +76,20 @@ long PostScriptSplice::put_piece(std::string_view piece, std::FILE* out) {
 // numbered on from the old count, and one final count closes the chain.
 int PostScriptSplice::put(std::FILE* gmeta, std::FILE* out) {
   off_t at = ftello(out);
-  if (at < 0) return merge_report::cannot_position(kAccumulated);
+  if (at < 0) return merge_report::cannot_position(acc_name());
   closing_ = at;
   LinePieces pieces(gmeta);
   for (std::string_view piece; pieces.next(piece);) {
     if (dsc::ends_body(piece)) break;
     const long n = put_piece(piece, out);
-    if (n < 0) return merge_report::cannot_write(kAccumulated);
+    if (n < 0) return merge_report::cannot_write(acc_name());
     at += n;
     if (n > 0 && !dsc::is_placeholder(piece)) closing_ = at;
   }
-  if (std::ferror(gmeta)) return merge_report::cannot_read(kNew);
+  if (std::ferror(gmeta)) return merge_report::cannot_read(run_name());
   if (std::fprintf(out, "%s %lld\n", "%%Pages:", count_) < 0 ||
       std::fprintf(out, "%s\n", "%%EOF") < 0)
-    return merge_report::cannot_write(kAccumulated);
+    return merge_report::cannot_write(acc_name());
   return 0;
 }
 

@@ -27,6 +27,7 @@
 #include "output/merge_report.h"
 #include "output/metafile_splice.h"
 #include "output/output_kind.h"
+#include "output/page_record.h"
 #include "output/postscript_splice.h"
 #include "output/splice.h"
 
@@ -67,8 +68,13 @@ class Stream {
 
 // Opens `name` and accepts only a regular file: a device or a pipe would
 // make the merge read or write without end. A file that is created follows
-// a symbolic link to a file not yet there, as any open for writing does.
+// a symbolic link to a file not yet there, as any open for writing does;
+// only links of the run's own user are followed.
 int open_regular(const char* name, int flags, int& status) {
+  if (!links_are_ours(name)) {
+    status = report::link_of_another_user(name);
+    return -1;
+  }
   const int fd = ::open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
     status = report::cannot_open(name);
@@ -90,16 +96,16 @@ std::unique_ptr<Splice> splice_of(OutputKind kind) {
                                         : metafile_splice();
 }
 
-// The journal of "aaasput": beside the file it names when it is a link, so
-// that every directory that shares the file finds it. Empty when "aaasput"
-// no longer names the open file `acc`.
-std::string journal_of_file(int acc) {
+// The file "aaasput" stands for: the file it names when it is a link, so
+// that every directory that shares the file finds its journal and record
+// beside it. Empty when "aaasput" no longer names the open file `acc`.
+std::string accumulated_path(int acc) {
   const std::string file = linked_file(kAccumulated);
   struct stat named {}, open {};
   if (::stat(file.c_str(), &named) != 0 || ::fstat(acc, &open) != 0 ||
       named.st_dev != open.st_dev || named.st_ino != open.st_ino)
     return {};
-  return journal_path(file);
+  return file;
 }
 
 // A merge that was cut short is undone first.
@@ -119,7 +125,7 @@ int finish_earlier_merge(int acc, const std::string& journal) {
 // Writes the run's pages from `resume` on. After a failure the old bytes
 // go back at once; if even that fails, the journal stays for the next run.
 int write_pages(Splice& splice, std::FILE* gmeta, int acc, off_t resume,
-                const std::string& journal_name) {
+                const std::string& journal_name, const std::string& record) {
   const char* jname = journal_name.c_str();
   MergeJournal journal;
   if (!journal_of(acc, resume, journal)) return report::cannot_read(kAccumulated);
@@ -135,6 +141,11 @@ int write_pages(Splice& splice, std::FILE* gmeta, int acc, off_t resume,
     if (restore_from(acc, journal)) drop_journal(jname);
     return status;
   }
+  // Kept while the journal still stands: a run killed before the journal
+  // goes has merged nothing, whatever the record says (the file it names
+  // is put back, and no longer matches it).
+  PageRecord next;
+  if (!record.empty() && splice.state(next.pages, next.next)) keep_page_record(record, acc, next);
   if (!drop_journal(jname)) {
     // The journal left behind undoes this merge at the next one: undo it
     // now, so that the file and the exit status agree.
@@ -144,23 +155,38 @@ int write_pages(Splice& splice, std::FILE* gmeta, int acc, off_t resume,
   return kOk;
 }
 
-int merge_locked(OutputKind kind, std::FILE* gmeta, int acc) {
-  const std::string journal = journal_of_file(acc);
-  if (journal.empty()) return report::cannot_open(kAccumulated);
-  if (int s = finish_earlier_merge(acc, journal); s != kOk) return s;
-  std::unique_ptr<Splice> splice = splice_of(kind);
-  if (!splice->complete(gmeta)) {
+// "gmeta" holds a whole document (read from its start, left there).
+int check_complete(OutputKind kind, std::FILE* gmeta) {
+  if (!splice_of(kind)->complete(gmeta))
     return std::ferror(gmeta) ? report::cannot_read(kNew)
                               : report::incomplete(kNew);
+  return fseeko(gmeta, 0, SEEK_SET) == 0 ? kOk : report::cannot_position(kNew);
+}
+
+int merge_locked(OutputKind kind, std::FILE* gmeta, int acc) {
+  const std::string file = accumulated_path(acc);
+  if (file.empty()) return report::cannot_open(kAccumulated);
+  const std::string journal = journal_path(file);
+  if (int s = finish_earlier_merge(acc, journal); s != kOk) return s;
+  if (const std::string why = accumulated_fault(acc, kind); !why.empty()) {
+    std::fprintf(stderr, "kestrel: %s\n", why.c_str());
+    return report::kFailed;
   }
-  if (fseeko(gmeta, 0, SEEK_SET) != 0) return report::cannot_position(kNew);
+  std::unique_ptr<Splice> splice = splice_of(kind);
+  // The pages already there are read only when the record of the last
+  // merge does not vouch for the file as it stands.
+  const std::string record =
+      kind == OutputKind::PostScript ? page_record_path(file) : std::string();
+  PageRecord known;
+  if (!record.empty() && read_page_record(record, acc, known))
+    splice->carry_on(known.pages, known.next);
   off_t resume = 0;
   {
     Stream in(acc, "rb");
     if (in.get() == nullptr) return report::cannot_read(kAccumulated);
     if (int s = splice->plan(in.get(), resume); s != kOk) return s;
   }
-  return write_pages(*splice, gmeta, acc, resume, journal);
+  return write_pages(*splice, gmeta, acc, resume, journal, record);
 }
 
 }  // namespace
@@ -169,8 +195,7 @@ int merge_locked(OutputKind kind, std::FILE* gmeta, int acc) {
 int splice_streams(Splice& splice, std::FILE* gmeta, std::FILE* acc) {
   off_t resume = 0;
   if (int s = splice.plan(acc, resume); s != kOk) return s;
-  if (fseeko(acc, resume, SEEK_SET) != 0)
-    return report::cannot_position(kAccumulated);
+  if (fseeko(acc, resume, SEEK_SET) != 0) return report::cannot_position(splice.acc_name());
   return splice.put(gmeta, acc);
 }
 
@@ -186,16 +211,16 @@ int merge_output(std::chrono::milliseconds lock_wait) {
   int status = kOk;
   Fd gmeta_fd(open_regular(kNew, O_RDONLY, status));
   if (status != kOk) return status;
+  Stream gmeta(gmeta_fd.get(), "rb");
+  if (gmeta.get() == nullptr) return report::cannot_read(kNew);
+  // A drawing cut short merges nothing, and makes no "aaasput" either.
+  if (int s = check_complete(kind, gmeta.get()); s != kOk) return s;
   Fd acc(open_regular(kAccumulated, O_RDWR | O_CREAT, status));
   if (status != kOk) return status;
   if (lock_within(acc.get(), lock_wait) == LockOutcome::Busy)
     return report::cannot_lock(
         kAccumulated,
-        static_cast<int>(
-            std::chrono::duration_cast<std::chrono::seconds>(lock_wait)
-                .count()));
-  Stream gmeta(gmeta_fd.get(), "rb");
-  if (gmeta.get() == nullptr) return report::cannot_read(kNew);
+        static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(lock_wait).count()));
   // The lock goes with the last descriptor of "aaasput", after the merge.
   return merge_locked(kind, gmeta.get(), acc.get());
 }

@@ -34,13 +34,21 @@ using kestrel::testing::spit;
 
 constexpr std::size_t kRecord = 1440;
 
-// A metafile of `records` 1440-byte records; every byte tells its file and
-// record, so a splice in the wrong place shows.
+// A metafile of `records` 1440-byte records; every byte past the record
+// headers tells its file and record, so a splice in the wrong place shows.
+// Its first record begins the metafile and its last ends it (one record
+// alone does neither).
 std::string metafile(char file, int records) {
   std::string s;
-  for (int r = 0; r < records; ++r)
+  for (int r = 0; r < records; ++r) {
+    std::string record;
     for (std::size_t i = 0; i < kRecord; ++i)
-      s += static_cast<char>(file + r + static_cast<int>(i % 7) * 16);
+      record += static_cast<char>(file + r + static_cast<int>(i % 7) * 16);
+    record[2] = 0x30;  // a CGM record
+    if (records > 1 && r == 0) record[2] |= 0x04, record[4] = 0, record[5] = 0x20;
+    if (records > 1 && r == records - 1) record[2] |= 0x02, record[4] = 0, record[5] = 0x40;
+    s += record;
+  }
   return s;
 }
 
@@ -108,26 +116,6 @@ TEST_F(MetafileMerge, LaterRunsDropTheOldCloseAndTheNewOpen) {
   EXPECT_EQ(slurp("aaasput").size(), (3 + 2 + 4 - 2 * 2) * kRecord);
 }
 
-TEST_F(MetafileMerge, AccumulatedFileShorterThanARecordIsKept) {
-  const std::string run = metafile('A', 2);
-  for (std::size_t size : {std::size_t{1}, std::size_t{700}, kRecord - 1}) {
-    SCOPED_TRACE(size);
-    const std::string old(size, 'x');
-    spit("aaasput", old);
-    spit("gmeta", run);
-    EXPECT_EQ(merge_output(), 0);
-    EXPECT_EQ(slurp("aaasput"), old + run);
-  }
-}
-
-TEST_F(MetafileMerge, AccumulatedFileOfPartRecordLosesItsLast1440Bytes) {
-  const std::string old(2000, 'x'), run = metafile('A', 2);
-  spit("aaasput", old);
-  spit("gmeta", run);
-  EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(slurp("aaasput"), old.substr(0, 560) + run.substr(kRecord));
-}
-
 // ---- Failures ---------------------------------------------------------------
 
 TEST_F(MetafileMerge, MissingGmetaLeavesAaasputUntouched) {
@@ -165,7 +153,9 @@ TEST_F(MetafileMerge, FilesThatAreNotRegularAreRefused) {
       std::filesystem::remove("gmeta");
       std::filesystem::remove("aaasput");
       const std::string other = c.file == std::string("gmeta") ? "aaasput" : "gmeta";
-      spit(other, metafile('A', 2));
+      // Bytes of no known format: each merge takes them as its own kind.
+      const std::string other_bytes = std::string(2 * kRecord, 'z') + "\n%%EOF\n";
+      spit(other, other_bytes);
       if (c.target)
         std::filesystem::create_symlink(c.target, c.file);
       else
@@ -173,7 +163,7 @@ TEST_F(MetafileMerge, FilesThatAreNotRegularAreRefused) {
       std::string err;
       EXPECT_EQ(merge_capturing(err), 255);
       EXPECT_EQ(err, "'" + std::string(c.file) + "' is not a regular file\n");
-      EXPECT_EQ(slurp(other), metafile('A', 2));
+      EXPECT_EQ(slurp(other), other_bytes);
     }
   }
 }
@@ -218,12 +208,14 @@ TEST_F(MetafileMerge, MetafileCutShortIsNotMerged) {
     spit("gmeta", cut);
     std::string err;
     EXPECT_EQ(merge_capturing(err), 255);
-    EXPECT_EQ(err, "'gmeta' file is incomplete\n");
+    EXPECT_EQ(err,
+              "'gmeta' file is incomplete: the graphics library did not "
+              "write it to its end\n");
     EXPECT_EQ(slurp("aaasput"), metafile('A', 2));
   }
   spit("gmeta", run);
   EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(slurp("aaasput"), metafile('A', 1) + run.substr(kRecord));
+  EXPECT_EQ(slurp("aaasput"), metafile('A', 2).substr(0, kRecord) + run.substr(kRecord));
 }
 
 TEST_F(MetafileMerge, AFailedWriteLeavesAaasputAsItWas) {
@@ -264,7 +256,7 @@ TEST_F(MetafileMerge, ACutShortMergeIsUndoneByTheNext) {
   }
   spit("gmeta", metafile('a', 2));
   ASSERT_EQ(merge_output(), 0);
-  EXPECT_EQ(slurp("aaasput"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
+  EXPECT_EQ(slurp("aaasput"), old.substr(0, 2 * kRecord) + metafile('a', 2).substr(kRecord));
   EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
 }
 
@@ -302,7 +294,7 @@ TEST_F(MetafileMerge, ADamagedJournalStopsTheMergeAForeignOneIsDropped) {
   }
   spit("aaasput.journal", whole);
   ASSERT_EQ(merge_output(), 0);
-  EXPECT_EQ(slurp("aaasput"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
+  EXPECT_EQ(slurp("aaasput"), old.substr(0, 2 * kRecord) + metafile('a', 2).substr(kRecord));
   EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
 }
 
@@ -389,7 +381,7 @@ TEST_F(MetafileMerge, TheJournalLivesBesideTheLinkedFile) {
   std::string err;
   EXPECT_EQ(merge_capturing(err), 0) << err;
   std::filesystem::current_path("..");
-  EXPECT_EQ(slurp("store/pages"), metafile('A', 2) + metafile('a', 2).substr(kRecord));
+  EXPECT_EQ(slurp("store/pages"), old.substr(0, 2 * kRecord) + metafile('a', 2).substr(kRecord));
   for (const char* gone : {"store/pages.journal", "one/aaasput.journal",
                            "two/aaasput.journal"})
     EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
@@ -461,6 +453,44 @@ std::string merged_body(const std::string& tags, int before,
 }
 std::string final_lines(int pages) {
   return "%%Pages: " + std::to_string(pages) + "\n%%EOF\n";
+}
+
+// An accumulated file of bytes of no format KESTREL writes, or one of the
+// run's format cut short, is refused, never appended to: the message says
+// what it holds and how to go on, and nothing changes.
+TEST_F(MetafileMerge, ForeignOrDamagedAaasputIsRefusedAsItStands) {
+  const std::string run = metafile('a', 2);
+  const std::string ps = document("abc");
+  const struct {
+    const char* ncaroutput;
+    std::string aaasput;
+    const char* holds;
+  } cases[] = {
+      {nullptr, std::string(700, 'x'), "of no format KESTREL writes"},
+      {nullptr, "notes of the job\n", "of no format KESTREL writes"},
+      {nullptr, metafile('A', 3).substr(0, kRecord),
+       "an NCAR metafile cut short (its last record does not end it)"},
+      {nullptr, metafile('A', 3) + std::string(700, 'x'),
+       "an NCAR metafile cut short (its 5020 bytes are no whole number of "
+       "1440-byte records)"},
+      {"PS", "notes of the job\n", "of no format KESTREL writes"},
+      {"PS", ps.substr(0, ps.find("%%EOF")), "PostScript cut short (no \"%%EOF\" line at its end)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holds);
+    ScopedEnv kind("NCAROUTPUT",
+                   c.ncaroutput ? std::optional<std::string>(c.ncaroutput) : std::nullopt);
+    spit("aaasput", c.aaasput);
+    spit("gmeta", c.ncaroutput ? document("de") : run);
+    std::string err;
+    EXPECT_EQ(merge_capturing(err), 255);
+    EXPECT_EQ(err.rfind("kestrel: 'aaasput' is " + std::string(c.holds) + ", this run wrote ", 0),
+              0u)
+        << err;
+    EXPECT_NE(err.find("Move 'aaasput' aside"), std::string::npos) << err;
+    EXPECT_EQ(slurp("aaasput"), c.aaasput);
+    EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
+  }
 }
 
 class PostScriptMerge : public ::testing::Test {
@@ -548,7 +578,9 @@ TEST_F(PostScriptMerge, TheBodyEndsAtTheFirstFinalLine) {
   spit("gmeta", header() + "%%Page: 1 1\n" + page_body('a'));
   std::string err;
   EXPECT_EQ(merge_capturing(err), 255);
-  EXPECT_EQ(err, "'gmeta' file is incomplete\n");
+  EXPECT_EQ(err,
+            "'gmeta' file is incomplete: the graphics library did not "
+            "write it to its end\n");
   EXPECT_EQ(slurp("aaasput"), before);
 }
 
@@ -585,6 +617,83 @@ TEST_F(PostScriptMerge, AFailedWriteLeavesAaasputAsItWas) {
   std::string pages;
   for (int i = 0; i < 200; ++i) pages += static_cast<char>('a' + i % 26);
   expect_cut_merges_leave_aaasput(document("abc"), document(pages));
+}
+
+// ---- The record of the last merge -----------------------------------------
+
+// Merges `run` in directory `in`; with `forget` the record of the last
+// merge goes first, so the pages already there are read from the start.
+void merge_in(const std::filesystem::path& in, const std::string& run, bool forget) {
+  const std::filesystem::path back = std::filesystem::current_path();
+  std::filesystem::current_path(in);
+  if (forget) std::filesystem::remove(".aaasput.pages");
+  spit("gmeta", run);
+  EXPECT_EQ(merge_output(), 0);
+  std::filesystem::current_path(back);
+}
+
+// A job's file is the same, byte for byte, whether each merge carried on
+// from the record of the one before or read every page already there;
+// whatever another hand did to the file or the record between two merges,
+// the record is believed only when it still tells the truth.
+TEST_F(PostScriptMerge, TheRecordOfTheLastMergeGivesTheBytesOfAFullReading) {
+  const std::string long_line = "% " + std::string(9000, 'L') + "\n";
+  // Documents whose bodies end in a placeholder or a long line, as well as
+  // plain ones: where the next pages go must come out the same.
+  const std::vector<std::string> runs = {
+      document("ab"), header() + "%%Page: 1 1\n" + long_line + "%%EOF\n",
+      document("c") + "junk after the end\n",
+      header() + "%%Page: 1 1\n" + page_body('d') + "%%Pages: (atend)\n%%EOF\n", document("efg")};
+  using Change = std::function<void()>;
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a document appended by hand",
+       [] {
+         std::FILE* f = std::fopen("aaasput", "ab");
+         std::fputs(document("xy").c_str(), f);
+         std::fclose(f);
+       }},
+      {"a page line changed in place, at once",
+       [] {
+         std::string text = slurp("aaasput");
+         text.replace(text.find("%%Page: 1 1"), 11, "%%Pxge: 1 1");
+         std::FILE* f = std::fopen("aaasput", "r+b");
+         std::fwrite(text.data(), 1, text.size(), f);
+         std::fclose(f);
+       }},
+      {"the file replaced by a copy",
+       [] {
+         const std::string text = slurp("aaasput");
+         std::filesystem::remove("aaasput");
+         spit("aaasput", text);
+       }},
+      {"a record of nonsense", [] { spit(".aaasput.pages", "kestrel pages 1 7\n"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* d : {"with", "without"}) {
+      std::filesystem::remove_all(d);
+      std::filesystem::create_directory(d);
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      SCOPED_TRACE(i);
+      for (const char* d : {"with", "without"}) {
+        merge_in(d, runs[i], std::string(d) == "without");
+        if (i == 2) {
+          const std::filesystem::path back = std::filesystem::current_path();
+          std::filesystem::current_path(d);
+          if (std::string(d) == "with" || std::string(c.what).find("record") == std::string::npos)
+            c.change();
+          std::filesystem::current_path(back);
+        }
+      }
+      ASSERT_EQ(slurp("with/aaasput"), slurp("without/aaasput"));
+    }
+    EXPECT_TRUE(std::filesystem::exists("with/.aaasput.pages"));
+  }
 }
 
 TEST_F(PostScriptMerge, PrepoutputCountsPagesAndPositionsAtTheFinalLines) {

@@ -228,7 +228,14 @@ TEST(FrameFiles, RunFramesComeInOrderAndAccumulateOnFromTheLast) {
                                       "gmeta.000010.png"}));
   EXPECT_EQ(clear_run_files(OutputKind::Png), "");
   EXPECT_TRUE(run_frames(OutputKind::Png).empty());
-  spit("gmeta.png", "only");
+  // A whole PNG of one grey pixel: frames are checked before they merge.
+  const std::string only(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
+      "\x00\x01\x00\x00\x00\x01\x08\x00\x00\x00\x00\x3a\x7e\x9b\x55\x00\x00\x00"
+      "\x0a\x49\x44\x41\x54\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01\x48\xaf\xa4"
+      "\x71\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+      67);
+  spit("gmeta.png", only);
   EXPECT_EQ(run_frames(OutputKind::Png), std::vector<std::string>{"gmeta.png"});
 
   spit("aaasput.000007.png", "7");
@@ -238,8 +245,24 @@ TEST(FrameFiles, RunFramesComeInOrderAndAccumulateOnFromTheLast) {
   spit("aaasput.000003.svg", "");
   std::filesystem::remove("aaasput.000003.svg");
   EXPECT_EQ(merge_output(), 0);
-  EXPECT_EQ(slurp("aaasput.000008.png"), "only");
-  EXPECT_EQ(slurp("gmeta.png"), "only");
+  EXPECT_EQ(slurp("aaasput.000008.png"), only);
+  EXPECT_EQ(slurp("gmeta.png"), only);
+
+  // A frame cut short (a full disk, a file-size limit) is not merged.
+  spit("gmeta.png", only.substr(0, 40));
+  spit("gmeta.svg", "<svg width=\"10\"><path d=\"M0 0\"/>");
+  for (const char* kind : {"PNG", "SVG"}) {
+    SCOPED_TRACE(kind);
+    if (std::string(kind) == "SVG")  // a directory accumulates one kind
+      for (const char* png : {"aaasput.000007.png", "aaasput.000008.png"})
+        std::filesystem::remove(png);
+    ScopedEnv cut("NCAROUTPUT", kind);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(merge_output(), 255);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("is cut short"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists("aaasput.000009.png"));
+  EXPECT_FALSE(std::filesystem::exists("aaasput.000001.svg"));
 }
 
 }  // namespace

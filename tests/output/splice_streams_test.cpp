@@ -80,10 +80,17 @@ TEST(SpliceStreams, PostScriptJoinedInOneStreamAsRunsJoinThem) {
 TEST(SpliceStreams, MetafileJoinedInOneStreamAsRunsJoinThem) {
   TempDir dir;
   ScopedEnv env{"NCAROUTPUT", std::nullopt};
-  // Records that tell their file and place: opening, frames, closing.
+  // Records that tell their file and place: opening, frames, closing (their
+  // headers say so, as a merge into an accumulated metafile checks).
   auto metafile = [](char tag, int records) {
     std::string s;
-    for (int r = 0; r < records; ++r) s += std::string(1440, static_cast<char>(tag + r));
+    for (int r = 0; r < records; ++r) {
+      std::string record(1440, static_cast<char>(tag + r));
+      record[2] = r == 0 ? 0x34 : r == records - 1 ? 0x32 : 0x30;
+      record[4] = 0;
+      record[5] = r == 0 ? 0x20 : r == records - 1 ? 0x40 : 0x00;
+      s += record;
+    }
     return s;
   };
   const std::vector<std::string> files = {metafile('a', 3), metafile('k', 4),

@@ -171,12 +171,21 @@ TEST(Pstart, FilesOfAnEarlierRunAreRemovedOrTheRunEnds) {
   for (const char* stale : {"gmeta.png", "gmeta.000001.png", "gmeta.000012.png"})
     spit(stale, "stale");
   spit("gmeta.pdf", "another kind's: kept");
-  ASSERT_EQ(::symlink("elsewhere/gmeta.000003.png", "gmeta.000003.png"), 0);
   ncarg::recording::reset();
   kestrel::pstart();
   for (const char* stale : {"gmeta.png", "gmeta.000001.png", "gmeta.000012.png"})
     EXPECT_FALSE(std::filesystem::exists(stale)) << stale;
   EXPECT_EQ(slurp("gmeta.pdf"), "another kind's: kept");
+
+  // A link at a run file's name (another user may have planted it) is
+  // never written through: the run ends before the workstation opens.
+  ASSERT_EQ(::symlink("elsewhere/gmeta.000003.png", "gmeta.000003.png"), 0);
+  ncarg::recording::reset();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(status_pstart_ends_with(), 255);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kestrel: 'gmeta.000003.png' is a symbolic link: the run's drawing "
+            "is never written through a link (remove it)\n");
   EXPECT_TRUE(std::filesystem::is_symlink("gmeta.000003.png"));
 }
 

@@ -153,15 +153,12 @@ TEST_P(EnvironmentFaults, FailingWritesOfTheListingAndGmetaMergeNothing) {
       << out;
   EXPECT_EQ(slurp("aaasput"), old);
 
-  // The metafile writer stops the run itself (134); PostScript reaches the
-  // merge, which refuses the device.
+  // A run never writes its drawing through a link: one to a device is
+  // refused before anything is drawn.
   std::filesystem::remove("gmeta");
   std::filesystem::create_symlink("/dev/full", "gmeta");
-  EXPECT_EQ(run("", &out), postscript() ? 255 : 134) << out;
-  if (postscript()) {
-    EXPECT_NE(out.find("'gmeta' is not a regular file"), std::string::npos)
-        << out;
-  }
+  EXPECT_EQ(run("", &out), 255) << out;
+  EXPECT_NE(out.find("'gmeta' is a symbolic link"), std::string::npos) << out;
   EXPECT_EQ(slurp("aaasput"), old);
 }
 

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/card_text.h"
@@ -163,8 +165,9 @@ std::vector<long long> sampled(const std::vector<long long>& all) {
   return some;
 }
 
-class MergeFaults : public ::testing::TestWithParam<Kind> {
+class MergeFaultsBase : public ::testing::Test {
  protected:
+  virtual const Kind& kind() const = 0;
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
     write_smooth_data("data.rec");
@@ -176,7 +179,6 @@ class MergeFaults : public ::testing::TestWithParam<Kind> {
                            fs::path(d) / kind().accumulated);
     }
   }
-  const Kind& kind() const { return GetParam(); }
   int plot_pages() const { return kind().frame_extension ? 2 : 1; }
   // Where the accumulated output is read: the shared file, or the frames
   // of the one directory that runs draw in.
@@ -210,39 +212,68 @@ class MergeFaults : public ::testing::TestWithParam<Kind> {
       fs::copy_file(e.path(), store() / e.path().filename());
   }
   TempDir dir;
+
+  // Kills a run, after `before` runs, at the points `choose` picks among
+  // every change of its merge and sampled bytes of every file it writes:
+  // the killed run adds nothing, the next run in the other directory puts
+  // back what the killed one began and adds its own pages, and no journal
+  // or temporary file is left. The number of kills.
+  std::size_t kill_merges(
+      int before,
+      const std::function<std::vector<long long>(const std::vector<long long>&)>& choose) {
+    for (int i = 0; i < before; ++i) EXPECT_EQ(run("a"), 0) << slurp("a/listing");
+    EXPECT_EQ(pages_in(kind(), store()), before * plot_pages());
+    save("state");
+    EXPECT_EQ(run(other(),
+                  "LD_PRELOAD=" + kShim + " KESTREL_KILL_LOG=" + (dir.path() / "events").string()),
+              0);
+    const std::vector<Event> events = read_log("events");
+    EXPECT_FALSE(events.empty());
+    if (events.empty()) return 0;
+    const std::vector<long long> points = choose(kill_points(events));
+    for (long long at : points) {
+      restore("state");
+      SCOPED_TRACE("killed at event " + std::to_string(at) + " of " +
+                   std::to_string(events.back().first + events.back().bytes));
+      EXPECT_EQ(run(other(), "LD_PRELOAD=" + kShim + " KESTREL_KILL_AT=" + std::to_string(at)),
+                128 + 9);
+      EXPECT_EQ(run("a"), 0) << slurp("a/listing");
+      EXPECT_EQ(pages_in(kind(), store()), (before + 1) * plot_pages());
+      EXPECT_EQ(leftovers({"a", "shared"}), std::vector<std::string>{});
+    }
+    // What the killed runs left of their page cuts in their own directory
+    // goes with the next run there.
+    EXPECT_EQ(run(other()), 0) << slurp(other() + "/listing");
+    EXPECT_EQ(leftovers({"a", "b", "shared"}), std::vector<std::string>{});
+    // The file the two directories share is still the one their links name.
+    if (kind().accumulated) {
+      for (const char* d : {"a", "b"})
+        EXPECT_TRUE(fs::is_symlink(fs::path(d) / kind().accumulated)) << d;
+    }
+    return points.size();
+  }
+};
+
+class MergeFaults : public MergeFaultsBase, public ::testing::WithParamInterface<Kind> {
+ protected:
+  const Kind& kind() const override { return GetParam(); }
 };
 
 // Killed at every change of its merge and at sampled bytes of every file
-// it writes: the killed run added nothing, the next run in the other
-// directory puts back what the killed one began and adds its own pages,
-// and no journal or temporary file is left.
+// it writes (six of them, unless the label "large" asks for all).
 TEST_P(MergeFaults, AKillAnywhereInTheMergeLeavesOnlyWholeRuns) {
-  ASSERT_EQ(run("a"), 0) << slurp("a/listing");
-  ASSERT_EQ(pages_in(kind(), store()), plot_pages());
-  save("state");
-  ASSERT_EQ(run(other(), "LD_PRELOAD=" + kShim + " KESTREL_KILL_LOG=" +
-                             (dir.path() / "events").string()),
-            0);
-  ASSERT_EQ(pages_in(kind(), store()), 2 * plot_pages());
-  const std::vector<Event> events = read_log("events");
-  ASSERT_FALSE(events.empty());
-  const std::vector<long long> points = sampled(kill_points(events));
-  for (long long at : points) {
-    restore("state");
-    SCOPED_TRACE("killed at event " + std::to_string(at) + " of " +
-                 std::to_string(events.back().first + events.back().bytes));
-    ASSERT_EQ(run(other(), "LD_PRELOAD=" + kShim +
-                               " KESTREL_KILL_AT=" + std::to_string(at)),
-              128 + 9);
-    ASSERT_EQ(run("a"), 0) << slurp("a/listing");
-    EXPECT_EQ(pages_in(kind(), store()), 2 * plot_pages());
-    EXPECT_EQ(leftovers({"a", "b", "shared"}), std::vector<std::string>{});
-  }
-  // The file the two directories share is still the one their links name.
-  if (kind().accumulated) {
-    for (const char* d : {"a", "b"})
-      EXPECT_TRUE(fs::is_symlink(fs::path(d) / kind().accumulated)) << d;
-  }
+  EXPECT_GT(kill_merges(1, sampled), 0u);
+}
+
+// The accumulated PDF grows by updates written after its end: one killed at
+// every step of its own, on a file that earlier updates have grown.
+class PdfUpdateFaults : public MergeFaultsBase {
+ protected:
+  const Kind& kind() const override { return kKinds[2]; }
+};
+
+TEST_F(PdfUpdateFaults, AnUpdateKilledAtEveryStepLeavesOnlyWholeRuns) {
+  EXPECT_GT(kill_merges(2, [](const std::vector<long long>& all) { return all; }), 5u);
 }
 
 // The accumulated output on a small disk (a 300 KiB tmpfs; 2 MiB for the
@@ -391,6 +422,91 @@ TEST_F(RunFiles, OutputFilesGetTheUsualModeAndAReplacedPdfKeepsItsOwn) {
   }
   EXPECT_EQ(run_command("qpdf --show-npages PDF/aaasput.pdf", out), 0);
   EXPECT_EQ(out, "2\n");
+}
+
+// A file-size limit that cuts the run's own drawing (as a small disk would)
+// never ends 0, for any kind: the cut frames of PNG and SVG are refused as
+// the cut documents of the other kinds are, with the accumulated output as
+// it was, and a first run's cut drawing makes no accumulated file at all.
+// Where the merge finds the drawing cut, it says why.
+TEST_F(RunFiles, ADrawingCutByAFileSizeLimitIsNeverMerged) {
+  spit("cards", line_plot_deck(2));
+  for (const Kind& k : kKinds) {
+    const std::string name = kind_name(k);
+    SCOPED_TRACE(name);
+    fs::create_directory(name);
+    const std::string env =
+        k.ncaroutput ? "NCAROUTPUT=" + std::string(k.ncaroutput) : "env -u NCAROUTPUT";
+    std::string out;
+    for (bool first : {true, false}) {
+      if (!first) {
+        ASSERT_EQ(run(env, out, name), 0) << out;
+      }
+      std::vector<std::pair<std::string, std::string>> before;
+      for (const auto& e : fs::directory_iterator(name))
+        if (e.path().filename().string().starts_with("aaasput"))
+          before.emplace_back(e.path().filename().string(), slurp(e.path()));
+      const int status = run("trap '' XFSZ; " + env + " prlimit --fsize=8192", out, name);
+      EXPECT_TRUE(status == 255 || status == 134) << status << "\n" << out;
+      std::vector<std::pair<std::string, std::string>> after;
+      for (const auto& e : fs::directory_iterator(name))
+        if (e.path().filename().string().starts_with("aaasput"))
+          after.emplace_back(e.path().filename().string(), slurp(e.path()));
+      std::sort(before.begin(), before.end());
+      std::sort(after.begin(), after.end());
+      EXPECT_TRUE(after == before) << out;
+      if (out.find("is incomplete") != std::string::npos) {
+        EXPECT_NE(out.find("file-size limit"), std::string::npos) << out;
+      }
+    }
+  }
+}
+
+// In a folder others may write (sticky, as /tmp), another user plants
+// links at the names a run writes, to files of the run's user: a link at
+// the accumulated file is not followed unless it is the run's user's own,
+// and a run file is never written through a link at all (to a file or to
+// /dev/full). The run ends 255 naming the link, and the files behind the
+// links are untouched.
+TEST_F(RunFiles, LinksPlantedByAnotherUserAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant links as nobody";
+  std::string out;
+  if (run_command("runuser -u nobody -- true", out) != 0) GTEST_SKIP() << out;
+  fs::permissions(dir.path(), fs::perms::all);
+  const struct {
+    const char* ncaroutput;
+    const char* name;
+    const char* target;
+  } cases[] = {{"PS", "aaasput", "../victim"},      {"META", "aaasput", "../victim"},
+               {"PDF", "aaasput.pdf", "../victim"}, {"PS", "gmeta", "../victim"},
+               {"PDF", "gmeta.pdf", "/dev/full"},   {"EPS", "gmeta.eps", "/dev/full"},
+               {"PNG", "gmeta.png", "../victim"},   {"SVG", "gmeta.svg", "../victim"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ncaroutput) + " " + c.name);
+    fs::remove_all("shared");
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+    spit("victim", "root's own notes\n");
+    ASSERT_EQ(::chmod("victim", 0600), 0);
+    ASSERT_EQ(run_command(
+                  "runuser -u nobody -- ln -s " + std::string(c.target) + " shared/" + c.name, out),
+              0)
+        << out;
+    const std::string env = std::string(c.ncaroutput) == "META"
+                                ? "env -u NCAROUTPUT"
+                                : "NCAROUTPUT=" + std::string(c.ncaroutput);
+    EXPECT_EQ(run(env, out, "shared"), 255) << out;
+    EXPECT_NE(out.find("'" + std::string(c.name) + "' is a symbolic link"), std::string::npos)
+        << out;
+    EXPECT_EQ(slurp("victim"), "root's own notes\n");
+  }
+  // The run's user's own link is followed: folders share one file so.
+  fs::remove_all("shared");
+  fs::create_directory("shared");
+  spit("victim", "");
+  fs::create_symlink("../victim", "shared/aaasput");
+  EXPECT_EQ(run("NCAROUTPUT=PS", out, "shared"), 0) << out;
+  EXPECT_TRUE(slurp("victim").starts_with("%!PS"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 /* Preloaded into a run of the program by the merge fault tests: it counts
    what the run does to the merge's files (those whose name begins with
    "aaasput" or ".aaasput": the accumulated files, journals and temporary
-   files) and kills the run at a chosen point.
+   files; and ".gmeta", the temporary files of the page cut) and kills the
+   run at a chosen point.
 
    Every byte written to such a file is one event, and so is every other
    change: a creation, an open for writing, a rename, a link, a removal, a
@@ -35,8 +36,10 @@ static int merge_name(const char* path) {
   if (!path) return 0;
   const char* base = strrchr(path, '/');
   base = base ? base + 1 : path;
-  if (*base == '.') ++base;
-  return strncmp(base, "aaasput", 7) == 0;
+  if (*base != '.') return strncmp(base, "aaasput", 7) == 0;
+  ++base;
+  /* The temporary files of the page cut (".gmeta.pdf.partial-XXXXXX") too. */
+  return strncmp(base, "aaasput", 7) == 0 || strncmp(base, "gmeta", 5) == 0;
 }
 
 static int fd_name(int fd, char* out, size_t size) {

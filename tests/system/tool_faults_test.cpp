@@ -341,6 +341,7 @@ TEST_F(ToolFaults, AFileSizeLimitIsAFailedWriteNotASignal) {
   std::string out;
   EXPECT_EQ(run_command("prlimit --fsize=20000 " + kPages + " merge acc acc three.ps", out), 1);
   EXPECT_NE(out.find("acc: "), std::string::npos) << out;
+  EXPECT_EQ(out.find("aaasput"), std::string::npos) << out;  // OUT is named
   EXPECT_EQ(slurp("acc"), old);
   EXPECT_EQ(leftovers("."), std::vector<std::string>{});
 
