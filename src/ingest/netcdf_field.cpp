@@ -309,8 +309,11 @@ class VariableReader {
     for (const Dim& d : dims_) {
       if (d.role == Dim::Role::Mean) out.push_back("MEAN OVER " + upper(d.name));
       if (d.role != Dim::Role::At) continue;
-      const Axis a = quiet_axis(d);
-      out.push_back("AT " + place(a, a.values[d.index]));
+      Axis a = quiet_axis(d);
+      // A time is said from its origin, in the unit its axis would have.
+      const auto c = coordinate_of(d);
+      const auto from = c ? decode_time_axis(a, file_.text_attribute(*c, "calendar")) : std::nullopt;
+      out.push_back("AT " + place(a, a.values[d.index]) + (from ? " " + *from : ""));
     }
     return out;
   }
