@@ -509,4 +509,28 @@ TEST_F(RunFiles, LinksPlantedByAnotherUserAreNotFollowed) {
   EXPECT_TRUE(slurp("victim").starts_with("%!PS"));
 }
 
+// Another user who may write the accumulated PDF (a shared job folder)
+// adds pages to it in place: the file keeps its owner, its mode and its
+// other names.
+TEST_F(RunFiles, APdfWrittenByAnotherUserKeepsItsOwnerAndLinks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as nobody";
+  std::string out;
+  if (run_command("runuser -u nobody -- test -x " + kProgram, out) != 0)
+    GTEST_SKIP() << "nobody cannot run " << kProgram;
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::create_directory("job");
+  fs::permissions("job", fs::perms::all);
+  ASSERT_EQ(run("NCAROUTPUT=PDF", out, "job"), 0) << out;
+  ASSERT_EQ(::chmod("job/aaasput.pdf", 0666), 0);
+  fs::remove("job/listing");  // root's: the next run writes its own
+  fs::create_hard_link("job/aaasput.pdf", "kept.pdf");
+  ASSERT_EQ(run("NCAROUTPUT=PDF runuser -u nobody --", out, "job"), 0) << out;
+  struct stat st {};
+  ASSERT_EQ(::stat("job/aaasput.pdf", &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(run_command("qpdf --show-npages kept.pdf", out), 0);
+  EXPECT_EQ(out, "2\n");
+}
+
 }  // namespace
