@@ -2,9 +2,10 @@
 # The job scripts a user copies from examples/slurm/, end to end: 17 decks,
 # one of them bad, drawn as a Slurm job array on a private one-node cluster
 # and through GNU parallel, merged, and compared byte for byte (creation
-# dates blanked) with the same decks run one after another in one
-# directory. The merge names the bad deck with its status; mended and drawn
-# again alone, it completes the same file as an all-good first pass.
+# dates blanked; PDF page by page, as rendered) with the same decks run one
+# after another in one directory. The merge names the bad deck with its
+# status; mended and drawn again alone, it completes the same file as an
+# all-good first pass.
 #
 #   check_job_scripts.sh SOURCE_DIR BUILD_DIR
 #
@@ -34,6 +35,23 @@ same() {
     fail "$what: $a differs from $b"
     cmp <(undated "$a") <(undated "$b") | head -3
   fi
+}
+# Two PDF files show the same pages in the same order: an accumulated PDF
+# grows by incremental updates, so its bytes differ from a merge of the
+# same pages written at once; Ghostscript's rendering of each page does not.
+same_pages() {
+  local a=$1 b=$2 what=$3 dir
+  if [[ ! -f $a ]]; then fail "$what: no $a"; return; fi
+  if [[ ! -f $b ]]; then fail "$what: no $b"; return; fi
+  qpdf --check "$b" >/dev/null 2>&1 || fail "$what: qpdf --check fails on $b"
+  dir=$(mktemp -d rendered.XXXXXX)
+  mkdir "$dir/a" "$dir/b"
+  gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pnggray -r24 -sOutputFile="$dir/a/%04d.png" "$a" >/dev/null 2>&1
+  gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pnggray -r24 -sOutputFile="$dir/b/%04d.png" "$b" >/dev/null 2>&1
+  if [[ -z $(ls "$dir/a") ]] || ! diff -r "$dir/a" "$dir/b" >/dev/null; then
+    fail "$what: the pages of $a differ from those of $b"
+  fi
+  rm -rf "$dir"
 }
 undated() {
   LC_ALL=C sed -E -e 's/^%%CreationDate:.*/%%CreationDate:/' \
@@ -166,7 +184,11 @@ for kind in PS "" PDF; do
   merge_status=$?
   ((merge_status == 1)) || fail "merge.sh after a bad deck ended $merge_status, not 1"
   names_bad_deck "parallel-$kind/report" "GNU parallel, NCAROUTPUT=$kind"
-  same "parallel-$kind/all" "$accumulated" "GNU parallel, NCAROUTPUT=$kind"
+  if [[ $kind == PDF ]]; then
+    same_pages "parallel-$kind/all" "$accumulated" "GNU parallel, NCAROUTPUT=$kind"
+  else
+    same "parallel-$kind/all" "$accumulated" "GNU parallel, NCAROUTPUT=$kind"
+  fi
   echo "--- $SECONDS s: GNU parallel, NCAROUTPUT=$kind"
 done
 
