@@ -15,7 +15,9 @@ namespace kestrel::ingest {
 const char* const kFromGribUsage =
     "       kestrel-rec from-grib [--where KEY=VALUE,...] [--order level|step]\n"
     "                        (--along lon=X|lat=Y|i=N|j=N | --mean lon)\n"
-    "                        [--missing fill=V|nearest] [--regrid[-linear] N]\n"
+    "                        [--missing special|fill=V|nearest]\n"
+    "                        [--regrid[-linear] N | --no-regrid] [--x-units U] [--y-units U]\n"
+    "                        [--units U] [--title T] [--x-title T] [--y-title T]\n"
     "                        [--card2 FILE] [--deck FILE [--shaded]]\n"
     "                        [--kind K] [--name N] [--level L] [--step S] [--npack P]\n"
     "                        FILE OUT\n";
