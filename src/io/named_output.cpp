@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "io/held_temporaries.h"
+
 namespace kestrel {
 namespace {
 
@@ -65,16 +67,27 @@ mode_t usual_mode() {
   return 0666 & ~mask;
 }
 
-// A new empty file from the mkstemp `pattern` with `mode`, open on `fd`; ""
-// and `failure` set when none can be made.
-std::string make_temp(std::string pattern, mode_t mode, int& fd, std::string& failure) {
-  fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    failure = std::string("no temporary file beside it: ") + std::strerror(errno);
-    return {};
+constexpr int kMostTries = 100;  // cleaners removing each new file first
+
+// A new empty file from the mkstemp `pattern` with `mode`, open on `fd` and
+// held (see hold_temporary); "" and `failure` set when none can be made.
+std::string make_temp(const std::string& pattern, mode_t mode, int& fd, std::string& failure) {
+  for (int tries = 0; tries < kMostTries; ++tries) {
+    std::string path = pattern;
+    fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+      failure = std::string("no temporary file beside it: ") + std::strerror(errno);
+      return {};
+    }
+    if (hold_temporary(fd)) {
+      ::fchmod(fd, mode);
+      return path;
+    }
+    ::close(fd);
   }
-  ::fchmod(fd, mode);
-  return pattern;
+  fd = -1;
+  failure = "no temporary file beside it: each was removed as it was made";
+  return {};
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
@@ -133,21 +146,34 @@ NamedOutput::NamedOutput(const std::string& named) : named_(named) {
     const char* dir = std::getenv("TMPDIR");
     temp_ = make_temp(std::string(dir && *dir ? dir : "/tmp") + "/kestrel-out.XXXXXX",
                       0600, fd_, failure_);
+    keep_held();
     return;
   }
   file_ = through_links(named, failure_);
   if (file_.empty()) return;
+  // What killed writers of this file left beside it.
+  const std::string base = base_of(file_);
+  remove_abandoned_temporaries(directory_of(file_),
+                               [&](const std::string& name) { return name == base; });
   const mode_t mode = ::stat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
                           ? st.st_mode & 07777
                           : usual_mode();
   temp_ = make_temp(directory_of(file_) + "/." + base_of(file_) + ".partial-XXXXXX",
                     mode, fd_, failure_);
   if (temp_.empty()) file_.clear();
+  keep_held();
+}
+
+// The lock lives as long as one descriptor of the file is open: a second
+// one keeps it from the commit's close to the rename.
+void NamedOutput::keep_held() {
+  if (fd_ >= 0) hold_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
 }
 
 NamedOutput::~NamedOutput() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) std::remove(temp_.c_str());
+  if (hold_ >= 0) ::close(hold_);
 }
 
 std::string NamedOutput::put(const std::string& content) {

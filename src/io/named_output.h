@@ -2,7 +2,9 @@
 // written whole or not at all. The name may be a symbolic link, which is
 // followed: the file it leads to receives the content and the link stays.
 // A device or a pipe (/dev/null, /dev/stdout) receives the finished content
-// in place; it is never replaced by a regular file.
+// in place; it is never replaced by a regular file. The temporary file is
+// held under a lock while it is written, and what a killed writer left
+// beside the file is removed by the next NamedOutput of that file.
 #pragma once
 
 #include <functional>
@@ -38,8 +40,11 @@ class NamedOutput {
   std::string commit(bool sync = true);
 
  private:
+  void keep_held();
+
   std::string named_, file_, temp_, failure_;
   int fd_ = -1;  // the temporary file, open from its making to the commit
+  int hold_ = -1;  // the same, holding its lock until it is renamed or removed
 };
 
 // Fills a NamedOutput with `writer` (which returns "" or what went wrong)

@@ -3,14 +3,19 @@
 // once, inputs that are pipes or devices, standard output full or closed,
 // a file-size limit. Nothing may hang, die by a signal, report success for
 // lost output, or replace what is not a regular file of its own.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +209,130 @@ TEST_P(ConcurrentMerges, SixAtOnceLoseNoPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConcurrentMerges, ::testing::Values("ps", "ncgm"));
+
+// ---- Merges killed midway ------------------------------------------------------
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// The events at which the kill shim is told to kill: every change of the
+// output's files other than a write, and the first and middle byte of
+// writes spread over the whole output (a stream merge writes line by line).
+std::vector<long long> kill_points(const std::string& log) {
+  std::vector<long long> points, writes;
+  std::ifstream in(log);
+  long long first = 0, bytes = 0;
+  std::string kind, file;
+  while (in >> first >> kind >> bytes >> file) {
+    if (kind.find("write") == std::string::npos) {
+      points.push_back(first);
+    } else {
+      writes.push_back(first);
+      if (bytes > 2) writes.push_back(first + bytes / 2);
+    }
+  }
+  constexpr std::size_t kSampled = 24;
+  for (std::size_t k = 0; k < kSampled && !writes.empty(); ++k)
+    points.push_back(writes[k * (writes.size() - 1) / (kSampled - 1)]);
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
+}
+
+class KilledMerges : public ToolFaults, public ::testing::WithParamInterface<const char*> {};
+
+// "merge OUT OUT three" killed at every step (and amid its writes) leaves OUT as it was and a
+// temporary file beside it; the next merge into OUT removes that file and
+// adds the pages, and the folder holds what it held before.
+TEST_P(KilledMerges, TheNextMergeRemovesWhatAKilledOneLeft) {
+  const std::string out = std::string("aaasput.") + GetParam();
+  const std::string merge = kPages + " merge " + out + " " + out + " three." + GetParam();
+  const auto start = [&] {
+    fs::remove(out);
+    fs::copy_file(std::string("three.") + GetParam(), out);
+  };
+  start();
+  const std::set<std::string> before = names_in(".");
+  std::string said;
+  ASSERT_EQ(run_command("LD_PRELOAD=" KESTREL_KILL_SHIM " KESTREL_KILL_LOG=" +
+                            (dir.path() / "log").string() + " " + merge,
+                        said),
+            0)
+      << said;
+  const std::vector<long long> points = kill_points((dir.path() / "log").string());
+  fs::remove(dir.path() / "log");
+  ASSERT_GT(points.size(), 3u);
+  int left = 0;
+  for (long long at : points) {
+    SCOPED_TRACE("killed at event " + std::to_string(at));
+    start();
+    run_command("LD_PRELOAD=" KESTREL_KILL_SHIM " KESTREL_KILL_AT=" + std::to_string(at) + " " +
+                    merge + "; echo status $?",
+                said);
+    EXPECT_NE(said.find("status 137"), std::string::npos) << said;
+    EXPECT_EQ(pages(out), 3);
+    left += static_cast<int>(leftovers(".").size());
+    EXPECT_EQ(run_command(merge, said), 0) << said;
+    EXPECT_EQ(pages(out), 6);
+    EXPECT_EQ(names_in("."), before);
+  }
+  // The kills did leave temporary files for the merges to remove.
+  EXPECT_GT(left, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KilledMerges, ::testing::Values("ps", "ncgm", "pdf"));
+
+// A file beside OUT that looks like one of its temporary files.
+struct LeftoverCase {
+  const char* what;
+  const char* name;
+  std::function<void(const char*)> make;
+  bool held;     // the test process holds its lock, as a merge still writing
+  bool removed;  // whether the merge into "out.ps" removes it
+};
+
+void plain_file(const char* name) { spit(name, "%!PS cut short"); }
+
+const LeftoverCase kLeftovers[] = {
+    {"left by a killed merge", ".out.ps.partial-a1B2c3", plain_file, false, true},
+    {"still being written", ".out.ps.partial-a1B2c3", plain_file, true, false},
+    {"of another output", ".in.ps.partial-a1B2c3", plain_file, false, false},
+    {"not a name mkstemp makes", ".out.ps.partial-a1B2", plain_file, false, false},
+    {"a link", ".out.ps.partial-a1B2c3",
+     [](const char* n) {
+       plain_file("kept");
+       fs::create_symlink("kept", n);
+     },
+     false, false},
+    {"a folder", ".out.ps.partial-a1B2c3", [](const char* n) { fs::create_directory(n); }, false,
+     false},
+};
+
+class Leftovers : public ToolFaults, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(Leftovers, OnlyAbandonedTemporaryFilesOfTheOutputAreRemoved) {
+  const LeftoverCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  c.make(c.name);
+  const int fd = ::open(c.name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (c.held) {
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  }
+  std::string said;
+  EXPECT_EQ(run_command(kPages + " merge out.ps one.ps three.ps", said), 0) << said;
+  EXPECT_EQ(pages("out.ps"), 4);
+  EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !c.removed);
+  if (fs::is_symlink(fs::symlink_status(c.name))) {
+    EXPECT_TRUE(fs::exists("kept"));
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Leftovers, ::testing::ValuesIn(kLeftovers),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 // ---- split ----------------------------------------------------------------
 
