@@ -16,15 +16,6 @@ constexpr const char kPartial[] = ".partial-";
 constexpr std::size_t kPartialSize = sizeof kPartial - 1;
 constexpr std::size_t kSuffixSize = 6;  // the XXXXXX of mkstemp
 
-// NAME of ".NAME.partial-XXXXXX", or "" for any other name.
-std::string target_of(const std::string& name) {
-  const std::size_t at = name.rfind(kPartial);
-  if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 1 ||
-      name.size() != at + kPartialSize + kSuffixSize)
-    return {};
-  return name.substr(1, at - 1);
-}
-
 // Opens `name` in `dir` only as a regular file of this user, never through
 // a link nor blocking on a pipe put in its place.
 int open_own_file(int dir, const char* name) {
@@ -61,6 +52,14 @@ bool remove_if_abandoned(int dir, const char* name) {
 
 }  // namespace
 
+std::string partial_target_of(const std::string& name) {
+  const std::size_t at = name.rfind(kPartial);
+  if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 1 ||
+      name.size() != at + kPartialSize + kSuffixSize)
+    return {};
+  return name.substr(1, at - 1);
+}
+
 bool hold_temporary(int fd) {
   int locked;
   do locked = ::flock(fd, LOCK_EX);
@@ -77,7 +76,7 @@ int remove_abandoned_temporaries(const std::string& directory,
   if (d == nullptr) return 0;
   int removed = 0;
   while (const dirent* e = ::readdir(d)) {
-    const std::string target = target_of(e->d_name);
+    const std::string target = partial_target_of(e->d_name);
     if (!target.empty() && of_target(target) && remove_if_abandoned(::dirfd(d), e->d_name))
       ++removed;
   }

@@ -14,6 +14,9 @@ namespace kestrel {
 // system without flock leaves the file unlocked, and never cleaned.
 bool hold_temporary(int fd);
 
+// NAME of a temporary ".NAME.partial-XXXXXX", or "" for any other name.
+std::string partial_target_of(const std::string& name);
+
 // Removes, in `directory`, the files ".NAME.partial-XXXXXX" whose NAME
 // `of_target` accepts: regular files of this user that no process holds.
 // Returns the number removed.

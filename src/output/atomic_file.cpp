@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/held_temporaries.h"
 #include "output/file_descriptor.h"
 
 namespace kestrel {
@@ -131,14 +132,10 @@ int remove_leftover_temporaries(
   DIR* d = ::opendir(directory.c_str());
   if (d == nullptr) return 0;
   int removed = 0;
-  const std::string partial = kPartial;
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    const std::size_t at = name.rfind(partial);
-    if (name.size() < 2 || name[0] != '.' || at == std::string::npos ||
-        name.size() != at + partial.size() + 6 ||
-        !of_target(name.substr(1, at - 1)))
-      continue;
+    const std::string target = partial_target_of(name);
+    if (target.empty() || !of_target(target)) continue;
     struct stat st {};
     if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
