@@ -190,8 +190,8 @@ void write_text(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-void write_section(Section s, const OutputOptions& o, const SectionSource& source,
-                   const std::string& out, std::vector<std::string>& notices) {
+Section settle_section(Section s, const OutputOptions& o, const SectionSource& source,
+                       std::vector<std::string>& notices) {
   check_finite_axes(s, source.name);
   if (o.x_title) s.x.title = *o.x_title;
   if (o.y_title) s.y.title = *o.y_title;
@@ -207,10 +207,16 @@ void write_section(Section s, const OutputOptions& o, const SectionSource& sourc
   for (std::string& n : keep_up(s, file_order)) notices.push_back(std::move(n));
   if (!o.deck_path)
     if (auto n = log_axis_notice(s)) notices.push_back(*n);
+  return s;
+}
+
+void write_settled(const Section& s, const OutputOptions& o, const DeckPlan& plan,
+                   const SectionSource& source, const std::string& out,
+                   std::vector<std::string>& notices) {
   const int npack = settle_density(s, o, notices);
   const std::vector<NumericRecord> recs = records(s, o, npack, source.name);
   const std::string card = card2(s) + "\n";
-  const std::string deck = o.deck_path ? starting_deck(s, card2(s), o.shaded) : "";
+  const std::string deck = o.deck_path ? starting_deck(s, card2(s), o.shaded, plan) : "";
 
   Scratch data(out);
   try {
@@ -231,6 +237,13 @@ void write_section(Section s, const OutputOptions& o, const SectionSource& sourc
   if (card_file) card_file->commit();
   if (deck_file) deck_file->commit();
   if (!o.card2_path && !o.deck_path) std::fputs(card.c_str(), stdout);
+}
+
+void write_section(Section s, const OutputOptions& o, const SectionSource& source,
+                   const std::string& out, std::vector<std::string>& notices) {
+  s = settle_section(std::move(s), o, source, notices);
+  const DeckPlan plan = o.deck_path ? plan_deck({&s}) : DeckPlan{};
+  write_settled(s, o, plan, source, out, notices);
 }
 
 }  // namespace kestrel::ingest

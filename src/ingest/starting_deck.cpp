@@ -158,13 +158,19 @@ std::string card3(const Section& s) {
   return title.substr(0, 80);
 }
 
-std::string starting_deck(const Section& s, const std::string& card2, bool shaded) {
+DeckPlan plan_deck(const std::vector<const Section*>& set) {
   double lo = INFINITY, hi = -INFINITY;
   // Missing points are not data: levels come from the rest.
-  for (double v : s.values)
-    if (std::isfinite(v) && !is_special(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+  for (const Section* s : set)
+    for (double v : s->values)
+      if (std::isfinite(v) && !is_special(v)) lo = std::min(lo, v), hi = std::max(hi, v);
   if (!std::isfinite(lo)) throw IngestError("--deck: the section holds no value to choose levels from");
-  const Levels l = round_levels(lo, hi);
+  return {round_levels(lo, hi)};
+}
+
+std::string starting_deck(const Section& s, const std::string& card2, bool shaded,
+                          const DeckPlan& plan) {
+  const Levels& l = plan.levels;
   std::string deck = card1(s, l, shaded) + "\n" + card2 + "\n" + card3(s) + "\n";
   if (shaded)
     for (const std::string& c : shading_cards(l)) deck += c + "\n";

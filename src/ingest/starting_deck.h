@@ -29,7 +29,18 @@ std::vector<int> band_colours(const Levels& l);
 // Card 3: "NAME (UNITS) CUTS", at most 80 columns.
 std::string card3(const Section& s);
 
+// What every deck of a set of sections shares, so that their pages read
+// alike: the contour levels, chosen from the values of the whole set.
+struct DeckPlan {
+  Levels levels;
+};
+
+// The plan for a set of settled sections; missing points are not data.
+// An IngestError when the set holds no value at all.
+DeckPlan plan_deck(const std::vector<const Section*>& set);
+
 // The deck, lines ended by '\n'. `card2` is the section's card 2.
-std::string starting_deck(const Section& s, const std::string& card2, bool shaded);
+std::string starting_deck(const Section& s, const std::string& card2, bool shaded,
+                          const DeckPlan& plan);
 
 }  // namespace kestrel::ingest
