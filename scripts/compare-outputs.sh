@@ -109,10 +109,16 @@ else
   echo "$0: no $ncarg: the gallery decks are left out" >&2
 fi
 
-# Blank what a library might stamp with the time of the run.
+# Blank what a library might stamp with the time of the run, and what the
+# record of the last PostScript merge (".aaasput.pages") keeps of the file's
+# identity and times, which differ on every run: its length, the hash of
+# its ends, its page count and where the next pages go are compared.
 find "$out" -type f -print0 | while IFS= read -r -d '' f; do
   if head -c 4 "$f" | grep -q '^%!PS' && grep -aq '^%%CreationDate' "$f"; then
     sed -i 's/^%%CreationDate:.*/%%CreationDate:/' "$f"
+  fi
+  if [[ $(basename "$f") == .aaasput.pages ]]; then
+    sed -i -E 's/^(kestrel pages 1) -?[0-9]+ -?[0-9]+ (-?[0-9]+)( -?[0-9]+){4} /\1 - - \2 - - - - /' "$f"
   fi
 done
 

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "run/command_line_help.h"
 #include "io/named_output.h"
+#include "io/progress.h"
 #include "io/standard_streams.h"
 #include "output/file_format.h"
 #include "output/file_lock.h"
@@ -40,6 +40,7 @@
 #include "output/postscript_splice.h"
 #include "output/putmeta.h"
 #include "pages/pdf_split.h"
+#include "run/command_line_help.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void commit_checked(NamedOutput& out, const std::string& name, int pages) {
 
 // The runs' own merge, file after file, into one open stream.
 std::string merge_streams(const std::vector<Input>& inputs, const std::string& temp,
-                          const std::string& name) {
+                          const std::string& name, io::Progress& progress) {
   std::FILE* acc = std::fopen(temp.c_str(), "w+b");
   if (acc == nullptr) return "cannot be created";
   const std::unique_ptr<Splice> splice =
@@ -243,6 +244,7 @@ std::string merge_streams(const std::vector<Input>& inputs, const std::string& t
     status = splice_streams(*splice, f, acc);
     std::fclose(f);
     if (status != 0) break;
+    progress.advance(static_cast<std::size_t>(&in - inputs.data()) + 1);
   }
   const bool written = std::fflush(acc) == 0;
   const bool closed = std::fclose(acc) == 0;
@@ -255,9 +257,11 @@ void merge(const std::string& name, const std::vector<std::string>& files) {
   const OutputLock lock(out.file(), files);
   std::vector<Input> inputs;
   int pages = 0;
+  io::Progress progress("checking", files.size(), "files");
   for (const std::string& f : files) {
     inputs.push_back(check(f));
     pages += inputs.back().pages;
+    progress.advance(inputs.size());
   }
   for (const Input& in : inputs)
     if (in.kind != inputs.front().kind)
@@ -272,11 +276,12 @@ void merge(const std::string& name, const std::vector<std::string>& files) {
          "holds " + describe(kind) +
              ", which is kept one file per frame: there is nothing to merge");
   std::string failure;
+  progress.next_stage("merging", files.size());
   if (kind != OutputKind::Pdf) {
-    failure = merge_streams(inputs, out.temp(), name);
+    failure = merge_streams(inputs, out.temp(), name, progress);
   } else {
     try {
-      pdf::write_pages(files, out.temp());
+      pdf::write_pages(files, out.temp(), 0, &progress);
     } catch (const pdf::Failure& e) {
       failure = e.file + " " + e.what;
     }

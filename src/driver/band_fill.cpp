@@ -112,18 +112,24 @@ class OutsideTheTile {
 }  // namespace
 
 void fill_by_tiles(WorkArrays& w, const Section& s, const Tiling& tiles) {
+  io::Progress progress("filling bands", tile_count(tiles), "tiles");
   const OutsideTheTile outside;
   const int words = tile_map_words(tiles);
   if (w.tile_area.size() < words) w.tile_area.resize(words);
   ncarg::gslwsc(1.f);
-  for_each_tile(w, s, tiles, [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
+  for_each_tile(w, s, tiles, progress,
+                [&](const Span&, const Span&, float* first) { fill_tile(w, first); });
 }
 
-void for_each_tile(WorkArrays& w, const Section& s, const Tiling& tiles, const TileWork& each) {
+std::size_t tile_count(const Tiling& tiles) { return tiles.columns.size() * tiles.rows.size(); }
+
+void for_each_tile(WorkArrays& w, const Section& s, const Tiling& tiles, io::Progress& progress,
+                   const TileWork& each) {
   AxisCoordinates xc{"XC1 - X COORDINATE AT INDEX 1", "XCM - X COORDINATE AT INDEX M"};
   AxisCoordinates yc{"YC1 - Y COORDINATE AT INDEX 1", "YCN - Y COORDINATE AT INDEX N"};
   xc.fetch();
   yc.fetch();
+  std::size_t done = 0;
   for (const Span& y : tiles.rows) {
     yc.set_for(y, s.lx);
     for (const Span& x : tiles.columns) {
@@ -133,6 +139,7 @@ void for_each_tile(WorkArrays& w, const Section& s, const Tiling& tiles, const T
       ncarg::cprect(first, s.nt, x.last - x.first + 1, y.last - y.first + 1, w.RWRK.data(),
                     w.RWRK.size(), w.IWRK.data(), w.IWRK.size());
       each(x, y, first);
+      progress.advance(++done);
     }
   }
   xc.restore();

@@ -12,6 +12,7 @@
 #include "driver/plot.h"
 #include "driver/tiles.h"
 #include "driver/work_arrays.h"
+#include "io/progress.h"
 
 namespace kestrel {
 
@@ -22,10 +23,13 @@ constexpr long long kOneMapPoints = 65536;
 // part of the array, with the section's first dimension, and its part of
 // the grid coordinates ("XC1"/"XCM", "YC1"/"YCN"), so that every tile
 // lands where its points lie. `each` is then given the tile and its first
-// point. On return the whole section is CONPACK's field again, with its
-// coordinates as they were.
+// point; `progress` counts the tiles done. On return the whole section is
+// CONPACK's field again, with its coordinates as they were.
 using TileWork = std::function<void(const Span& x, const Span& y, float* first)>;
-void for_each_tile(WorkArrays& w, const Section& s, const Tiling& tiles, const TileWork& each);
+void for_each_tile(WorkArrays& w, const Section& s, const Tiling& tiles, io::Progress& progress,
+                   const TileWork& each);
+// The number of tiles of a tiling.
+std::size_t tile_count(const Tiling& tiles);
 
 // The bands filled: contdf has installed the fill levels, `levels`; the
 // work arrays are sized for the section (size_for). On return the whole

@@ -28,6 +28,10 @@ void draw_lines_and_labels(WorkArrays& w, const Section& s) {
 }
 
 void draw_lines_by_tiles(WorkArrays& w, const Section& s) {
+  const Tiling tiles{tile_spans(s.nt, kLineTileCells, 0), tile_spans(s.lx, kLineTileCells, 0)};
+  // Counted from here: placing the labels over the whole section comes
+  // first, and takes its part of the time.
+  io::Progress progress("drawing lines", tile_count(tiles), "tiles");
   // Nothing here changes the transformation, and CONPACK converts every
   // point of every line to place the labels.
   const ncarg::FastConversions fast;
@@ -44,8 +48,7 @@ void draw_lines_by_tiles(WorkArrays& w, const Section& s) {
     // One map of every box, which CPLBAM makes from the labels placed.
     mask_of_label_boxes(w, s);
   }
-  const Tiling tiles{tile_spans(s.nt, kLineTileCells, 0), tile_spans(s.lx, kLineTileCells, 0)};
-  for_each_tile(w, s, tiles, [&](const Span&, const Span&, float* first) {
+  for_each_tile(w, s, tiles, progress, [&](const Span&, const Span&, float* first) {
     int* mask = w.kst_area.data();
     if (boxes) {
       ncarg::arinam(w.tile_area.data(), w.tile_area.size());

@@ -15,6 +15,8 @@
 #include <exception>
 #include <memory>
 
+#include "io/progress.h"
+
 namespace kestrel::pdf {
 
 std::unique_ptr<QPDF> open_pdf(const std::string& path) {
@@ -37,7 +39,7 @@ namespace {
 // libqpdf's stdio writer does not check that its last buffer reached the
 // file (a full disk goes unnoticed): the stream is ours, flushed, checked
 // and synced here, and a short file is never taken for a whole one.
-void write_checked(QPDF& result, const std::string& out) {
+void write_checked(QPDF& result, const std::string& out, io::Progress* progress) {
   std::FILE* f = std::fopen(out.c_str(), "wb");
   if (f == nullptr)
     throw Failure{out, std::string("cannot be written: ") + std::strerror(errno)};
@@ -45,6 +47,11 @@ void write_checked(QPDF& result, const std::string& out) {
   try {
     QPDFWriter w(result, out.c_str(), f, false);
     w.setDeterministicID(true);
+    if (progress != nullptr) {
+      progress->next_stage("writing", 100, "%");
+      w.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(
+          [progress](int percent) { progress->advance(static_cast<std::size_t>(percent)); }));
+    }
     w.write();
   } catch (const std::exception& e) {
     failure = e.what();
@@ -64,8 +71,8 @@ int page_count(const std::string& path) {
   return static_cast<int>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
 }
 
-void write_pages(const std::vector<std::string>& inputs, const std::string& out,
-                 int only_page) {
+void write_pages(const std::vector<std::string>& inputs, const std::string& out, int only_page,
+                 io::Progress* progress) {
   std::vector<std::unique_ptr<QPDF>> sources;  // read while writing
   QPDF result;
   result.emptyPDF();
@@ -79,8 +86,9 @@ void write_pages(const std::vector<std::string>& inputs, const std::string& out,
     for (std::size_t i = 0; i < all.size(); ++i)
       if (only_page <= 0 || static_cast<int>(i) + 1 == only_page)
         pages.addPage(all[i], false);
+    if (progress != nullptr) progress->advance(sources.size());
   }
-  write_checked(result, out);
+  write_checked(result, out, progress);
 }
 
 }  // namespace kestrel::pdf

@@ -7,6 +7,10 @@
 
 class QPDF;
 
+namespace kestrel::io {
+class Progress;
+}
+
 namespace kestrel::pdf {
 
 // What went wrong, naming the file.
@@ -26,8 +30,9 @@ int page_count(const std::string& path);
 // or, when `only_page` is above 0, page `only_page` of the single input.
 // The file identifier is derived from the content, so the same pages give
 // the same file. Throws Failure; `out` may then hold a partial file, which
-// the caller removes.
-void write_pages(const std::vector<std::string>& inputs, const std::string& out,
-                 int only_page = 0);
+// the caller removes. A `progress` given counts the inputs read, then
+// shows the share of the file written.
+void write_pages(const std::vector<std::string>& inputs, const std::string& out, int only_page = 0,
+                 io::Progress* progress = nullptr);
 
 }  // namespace kestrel::pdf
