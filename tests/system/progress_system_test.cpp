@@ -165,7 +165,7 @@ std::string output_of_count(const std::string& file) {
   return out.substr(0, out.find('\n'));
 }
 
-class ProgressLine : public ::testing::Test {
+class TerminalProgress : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
@@ -182,7 +182,9 @@ struct MergeCase {
   bool writes_pdf;
 };
 
-class ProgressOfMerge : public ProgressLine, public ::testing::WithParamInterface<MergeCase> {};
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.extension; }
+
+class ProgressOfMerge : public TerminalProgress, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(ProgressOfMerge, ManyFramesShowTheLineOnATerminalAndNothingInAFile) {
   const MergeCase& c = GetParam();
@@ -267,7 +269,7 @@ void write_large_shaded_plot(int nt, int lx) {
                              "     250.0     500.0     750.0\n");
 }
 
-TEST_F(ProgressLine, ALargeSectionShowsItsTilesOnATerminalAndNothingInAFile) {
+TEST_F(TerminalProgress, ALargeSectionShowsItsTilesOnATerminalAndNothingInAFile) {
   write_large_shaded_plot(400, 300);
   const testing::ScopedEnv ps("NCAROUTPUT", "PS");
   const FastClock fast;
