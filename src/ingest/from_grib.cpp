@@ -1,12 +1,17 @@
-// kestrel-rec from-grib FILE OUT: GRIB messages as a section.
+// kestrel-rec from-grib FILE OUT: GRIB messages as a section, or as an
+// atlas of sections, one per value of a key the messages differ in (--each).
 #include "ingest/from_grib.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "ingest/atlas.h"
 #include "ingest/command_line.h"
 #include "ingest/grib_field.h"
+#include "ingest/grib_keys.h"
 #include "ingest/ingest_error.h"
 #include "ingest/section_writer.h"
 
@@ -20,6 +25,7 @@ const char* const kFromGribUsage =
     "                        [--units U] [--title T] [--x-title T] [--y-title T]\n"
     "                        [--card2 FILE] [--deck FILE [--shaded]]\n"
     "                        [--kind K] [--name N] [--level L] [--step S] [--npack P]\n"
+    "                        [--each KEY[=A:B] [--list FILE]]\n"
     "                        FILE OUT\n";
 
 namespace {
@@ -72,6 +78,60 @@ void take_where(const std::string& value, GribRequest& r) {
   }
 }
 
+// The section of the messages of `r` as written: NAME from its shortName
+// and LEVEL from its level unless given.
+AtlasSection grib_section(const GribRequest& r, OutputOptions o,
+                          std::vector<std::string>& notices) {
+  GribSection in = read_grib_section(r, notices);
+  if (!o.name_given) o.label.name = in.short_name;
+  if (!o.level_given && r.order != "level") o.label.level = static_cast<int32_t>(in.level);
+  return {std::move(in.section), {r.file, "bitmap-missing points"}, std::move(o)};
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// An atlas over a key: one section for each value it takes among the
+// messages chosen, each the messages of that value, its title saying it
+// ("STEP 12"; a level is said by the title already).
+void write_each(const GribRequest& r, const EachSpec& each, const OutputOptions& o,
+                const std::string& out, std::vector<std::string>& notices) {
+  if (each.by_index) throw IngestError("kestrel-rec: from-grib takes --each KEY[=A:B]", 2);
+  if (each.name == r.order)
+    throw IngestError("kestrel-rec: --each " + each.name + ": the records run over " + r.order +
+                          " (--order); an atlas runs over another key",
+                      2);
+  for (const auto& [key, value] : r.where)
+    if (key == each.name)
+      throw IngestError("kestrel-rec: --each " + each.name + ": --where chooses " + key + "=" +
+                            value + " already",
+                        2);
+  check_atlas_options(o, out);
+  std::vector<std::string> values = grib_key_values(r.file, r.where, each.name);
+  std::vector<double> numbers;
+  for (const std::string& v : values) {
+    double x = 0;
+    if (each.range && !grib_number(v, x))
+      throw IngestError(r.file + ": --each " + each.name + "=A:B: " + each.name + " takes '" + v +
+                        "', not a number");
+    numbers.push_back(x);
+  }
+  const std::vector<std::size_t> at = each_positions(each, numbers, r.file);
+  write_atlas(
+      at.size(),
+      [&](std::size_t k, std::vector<std::string>& said) {
+        GribRequest one = r;
+        one.where.emplace_back(each.name, values[at[k]]);
+        AtlasSection a = grib_section(one, o, said);
+        if (each.name != "level")
+          a.section.field.cuts.push_back(upper(each.name) + " " + values[at[k]]);
+        return a;
+      },
+      o, out, notices);
+}
+
 }  // namespace
 
 int from_grib_command(int argc, char** argv) {
@@ -79,6 +139,7 @@ int from_grib_command(int argc, char** argv) {
     GribRequest r;
     OutputOptions o;
     bool line_given = false;
+    std::optional<EachSpec> each;
     const auto places = parse_command_line(
         argc, argv, o,
         [&](const std::string& a, const std::string& v) {
@@ -89,18 +150,22 @@ int from_grib_command(int argc, char** argv) {
             r.order = v;
           } else if (a == "--along") r.line = parse_along(v), line_given = true;
           else if (a == "--mean") r.line = parse_mean(v), line_given = true;
-          else return false;
+          else if (a == "--each") {
+            if (each) throw IngestError("kestrel-rec: --each is given twice", 2);
+            each = parse_each(a, v);
+          } else return false;
           return true;
         },
         kFromGribUsage);
     if (places.size() != 2 || !line_given)
       throw IngestError(std::string("kestrel-rec: from-grib needs FILE and OUT and one of --along "
                                     "or --mean\nusage:") + (kFromGribUsage + 6), 2);
+    if (o.list_path && !each)
+      throw IngestError("kestrel-rec: --list names the list of an atlas: give --each too", 2);
     r.file = places[0];
-    GribSection in = read_grib_section(r, notices);
-    if (!o.name_given) o.label.name = in.short_name;
-    if (!o.level_given && r.order != "level") o.label.level = static_cast<int32_t>(in.level);
-    write_section(std::move(in.section), o, {r.file, "bitmap-missing points"}, places[1], notices);
+    if (each) return write_each(r, *each, o, places[1], notices);
+    AtlasSection in = grib_section(r, o, notices);
+    write_section(std::move(in.section), in.options, in.source, places[1], notices);
   });
 }
 

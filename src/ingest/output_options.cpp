@@ -33,6 +33,7 @@ bool take_output_option(const std::string& option, const std::string& value,
     o.npack_given = true;
   } else if (option == "--card2") o.card2_path = value;
   else if (option == "--deck") o.deck_path = value;
+  else if (option == "--list") o.list_path = value;
   else if (option == "--missing") o.missing = parse_missing_rule(value);
   else if (option == "--x-title" || option == "--y-title" || option == "--title") {
     // The columns the title has: 20 of card 2 for an axis, card 3 whole.

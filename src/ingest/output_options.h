@@ -1,6 +1,6 @@
 // The options both converters share: the record label (--kind, --name,
 // --level, --step, --npack, as for pack), --card2 FILE, --deck FILE with
-// --shaded, --missing, --regrid N and --no-regrid.
+// --shaded, --list FILE of an atlas, --missing, --regrid N and --no-regrid.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,7 @@ struct OutputOptions {
   bool regrid_linear = false;            // --regrid-linear N: pressure too
   bool no_regrid = false;                // --no-regrid: keep uneven axes as they are
   std::optional<std::string> deck_path;  // --deck: a whole starting deck
+  std::optional<std::string> list_path;  // --list: the list of an atlas (--each)
   bool shaded = false;                   // --shaded: the deck shades bands
   std::optional<std::string> x_title, y_title, title;  // card 2's titles, card 3
   std::optional<std::string> x_units, y_units, units;  // conversions asked for
