@@ -29,6 +29,9 @@ n=50 bad=17   # sections, and the line of the one damaged
 list=t.list
 
 pages() { qpdf --show-npages "$1" 2>/dev/null || echo 0; }
+undated() {
+  LC_ALL=C sed -E 's/\/(CreationDate|ModDate) *\([^)]*\)/\/\1 ()/g' "$1"
+}
 
 # The data file of line $bad cut in half, its whole copy kept aside.
 damage() { head -c 1000 "$bad_data.whole" >"$bad_data"; }
@@ -121,7 +124,7 @@ for k in 1 2 50; do
   title=$(sed -n 3p "$(printf 'decks/t-%03d.cards' "$k")")
   [[ $title == *"AT ${lon}E"* ]] || fail "the title of section $k does not say AT ${lon}E: '$title'"
 done
-[[ $(sed -n 3p decks/t-*.cards | sort -u | wc -l) == "$n" ]] || fail "two sections share a title"
+[[ $(awk 'FNR == 3' decks/t-*.cards | sort -u | wc -l) == "$n" ]] || fail "two sections share a title"
 
 # GNU parallel, with line $bad's data file damaged.
 bad_data=$(printf 'data/t-%03d.rec' "$bad")
@@ -153,12 +156,9 @@ if ((cluster_status == 77)); then
 elif ((cluster_status != 0)); then
   status=1
 elif [[ -f slurm.pdf ]]; then
-  # The two ways give the same pages.
-  for f in par slurm; do
-    mkdir "$f.png"
-    gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pnggray -r20 -sOutputFile="$f.png/%03d.png" "$f.pdf" >/dev/null 2>&1
-  done
-  diff -r par.png slurm.png >/dev/null || fail "the pages drawn through Slurm differ from those of GNU parallel"
+  # The two ways give the same file, creation dates apart.
+  cmp -s <(undated par.pdf) <(undated slurm.pdf) ||
+    fail "the PDF merged after Slurm differs from that of GNU parallel"
 fi
 if [[ -s cluster.conf ]]; then
   left=$(pgrep -af -- "$(dirname "$(cat cluster.conf)")")
