@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "ingest/axis_text.h"
 #include "ingest/ingest_error.h"
 #include "ingest/missing_values.h"
 #include "ingest/starting_deck.h"
 #include "io/named_output.h"
+#include "io/progress.h"
 
 namespace kestrel::ingest {
 
@@ -204,7 +206,10 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
   // extremes, which the plan is chosen from.
   std::vector<Section> extremes;
   std::vector<std::vector<std::string>> cuts;
+  std::optional<io::Progress> progress;
+  progress.emplace("reading atlas", count, "sections");
   for (std::size_t k = 0; k < count; ++k) {
+    progress->advance(k);
     try {
       AtlasSection a = read(k, said);
       OutputOptions ok = a.options;
@@ -243,8 +248,10 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
     throw IngestError(list_path + ": cannot write: " + failure);
 
   // Second pass: each section read again and written.
+  progress.emplace("writing atlas", count, "sections");
   std::string list;
   for (std::size_t k = 0; k < count; ++k) {
+    progress->advance(k);
     const std::size_t number = k + 1;
     const std::string data = member_name(out, number, count);
     const std::string deck = member_name(*o.deck_path, number, count);
@@ -268,6 +275,7 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
     told.take(said, true);
     list += deck + "\t" + data + "\n";
   }
+  progress.reset();
   if (const std::string failure = write_named_text(list_path, list); !failure.empty())
     throw IngestError(list_path + ": cannot write: " + failure);
   told.flush();
