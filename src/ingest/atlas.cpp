@@ -9,7 +9,6 @@
 
 #include "ingest/axis_text.h"
 #include "ingest/ingest_error.h"
-#include "ingest/missing_values.h"
 #include "ingest/starting_deck.h"
 #include "io/named_output.h"
 #include "io/progress.h"
@@ -30,17 +29,6 @@ double range_end(const std::string& option, const std::string& text, bool whole)
   return v;
 }
 
-// The section reduced to what the plan of an atlas is chosen from: its axes,
-// its text and the extremes of its values, missing points left out.
-Section extremes_of(Section s) {
-  double lo = INFINITY, hi = -INFINITY;
-  for (double v : s.values)
-    if (std::isfinite(v) && !is_special(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-  s.values.clear();
-  if (lo <= hi) s.values = {lo, hi};
-  return s;
-}
-
 // A notice without its numbers: sections that differ only in counts
 // ("142 of 15232 values are missing") give one notice.
 std::string shape_of(const std::string& notice) {
@@ -59,15 +47,14 @@ class AtlasNotices {
   AtlasNotices(const AtlasNotices&) = delete;
   AtlasNotices& operator=(const AtlasNotices&) = delete;
 
-  // Takes the notices of one section, emptying `said`; `again` for a
-  // section read a second time, which counts no further.
-  void take(std::vector<std::string>& said, bool again = false) {
+  // Takes the notices of one section, emptying `said`.
+  void take(std::vector<std::string>& said) {
     for (std::string& n : said) {
       const std::string shape = shape_of(n);
       const auto seen =
           std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.shape == shape; });
       if (seen == kept_.end()) kept_.push_back({std::move(n), shape, 0});
-      else if (seen->text != n && !again) ++seen->others;
+      else if (seen->text != n) ++seen->others;
     }
     said.clear();
   }
@@ -202,9 +189,10 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
   std::vector<std::string> said;
   AtlasNotices told(notices);
 
-  // First pass: every section read and settled, and kept only as its
-  // extremes, which the plan is chosen from.
-  std::vector<Section> extremes;
+  // Every section read and settled before anything is written. The plan
+  // looks at every point of every section (its extremes, and the highs and
+  // lows of each), so the settled sections are held until they are written.
+  std::vector<AtlasSection> held;
   std::vector<std::vector<std::string>> cuts;
   std::optional<io::Progress> progress;
   progress.emplace("reading atlas", count, "sections");
@@ -212,10 +200,11 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
     progress->advance(k);
     try {
       AtlasSection a = read(k, said);
-      OutputOptions ok = a.options;
-      ok.title.reset();  // a given title is followed by the section's own cuts (below)
+      OutputOptions untitled = a.options;
+      untitled.title.reset();  // a given title is followed by the section's own cuts (below)
       cuts.push_back(a.section.field.cuts);
-      extremes.push_back(extremes_of(settle_section(std::move(a.section), ok, a.source, said)));
+      a.section = settle_section(std::move(a.section), untitled, a.source, said);
+      held.push_back(std::move(a));
     } catch (const IngestError& e) {
       told.take(said);
       throw IngestError(std::string(e.what()) + "\nkestrel-rec: " + section_name(k, count, {}) +
@@ -225,9 +214,8 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
     told.take(said);
   }
   std::vector<const Section*> set;
-  for (const Section& s : extremes) set.push_back(&s);
+  for (const AtlasSection& a : held) set.push_back(&a.section);
   const DeckPlan plan = plan_deck(set);
-  extremes.clear();
 
   std::vector<std::string> titles(count);
   if (o.title)
@@ -247,7 +235,6 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
   if (const std::string failure = write_named_text(list_path, ""); !failure.empty())
     throw IngestError(list_path + ": cannot write: " + failure);
 
-  // Second pass: each section read again and written.
   progress.emplace("writing atlas", count, "sections");
   std::string list;
   for (std::size_t k = 0; k < count; ++k) {
@@ -256,15 +243,14 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
     const std::string data = member_name(out, number, count);
     const std::string deck = member_name(*o.deck_path, number, count);
     try {
-      AtlasSection a = read(k, said);
-      OutputOptions ok = a.options;
-      ok.deck_path = deck;
-      if (o.card2_path) ok.card2_path = member_name(*o.card2_path, number, count);
-      if (o.title) ok.title = titles[k];
-      const Section s = settle_section(std::move(a.section), ok, a.source, said);
-      write_settled(s, ok, plan, a.source, data, said);
+      AtlasSection& a = held[k];
+      a.options.deck_path = deck;
+      if (o.card2_path) a.options.card2_path = member_name(*o.card2_path, number, count);
+      if (o.title) a.section.field.title = titles[k];
+      write_settled(a.section, a.options, plan, a.source, data, said);
+      a.section = Section{};  // written: its memory goes back
     } catch (const IngestError& e) {
-      told.take(said, true);
+      told.take(said);
       const std::string done =
           k == 0 ? "no section was written" : "sections 1 to " + std::to_string(k) + " are written";
       throw IngestError(std::string(e.what()) + "\nkestrel-rec: " +
@@ -272,7 +258,7 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
                             list_path + " is left empty until a whole atlas is written",
                         e.status);
     }
-    told.take(said, true);
+    told.take(said);
     list += deck + "\t" + data + "\n";
   }
   progress.reset();

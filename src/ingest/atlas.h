@@ -55,14 +55,14 @@ struct AtlasSection {
   OutputOptions options;
 };
 
-// Reads section k (from 0) of the atlas. Called twice for each section: once
-// to plan the levels, once to write, so that the atlas is never held whole.
+// Reads section k (from 0) of the atlas.
 using AtlasReader = std::function<AtlasSection(std::size_t k, std::vector<std::string>& notices)>;
 
-// Writes `count` sections and their list. Every section is read and checked
-// before the first file is written; a section that still fails while the
-// files are written is named, the sections before it stay written and the
-// list is left empty.
+// Writes `count` sections and their list. Every section is read, settled
+// and held before the first file is written (the plan is chosen from every
+// point of every section); a section that still fails while the files are
+// written is named, the sections before it stay written and the list is
+// left empty.
 void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions& o,
                  const std::string& out, std::vector<std::string>& notices);
 
