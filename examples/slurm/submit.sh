@@ -81,7 +81,10 @@ mkdir -p "$runs/logs"
 jobs=()
 for offset in $(awk -v b="$block" '{ print int(($1 - 1) / b) * b }' <<<"$lines" | uniq); do
   spec=$(awk -v o="$offset" -v b="$block" '$1 > o && $1 <= o + b { print $1 - o }' <<<"$lines" | ranges)
-  id=$(sbatch --parsable --array="$spec" --export="ALL,KESTREL_LINE_OFFSET=$offset" \
+  # The offset goes in the environment sbatch hands on: naming a variable
+  # in --export ("ALL,NAME=VALUE") makes Slurm load the user's login
+  # environment on the node for every task (su - USER), seconds each.
+  id=$(KESTREL_LINE_OFFSET=$offset sbatch --parsable --array="$spec" \
          --output="$runs/logs/plots-%A_%a.out" "$here/plots.sh" "$decklist" "$data" "$runs")
   jobs+=("${id%%;*}")
 done
