@@ -86,7 +86,7 @@ if [[ -n ${on_cluster:-} ]]; then
   grep -qF "merge.sh: all $n decks merged: $n pages in slurm.pdf" "slurm/logs/merge-$merge_id.out" ||
     fail "the second merge's report: $(cat "slurm/logs/merge-$merge_id.out")"
   [[ $(pages slurm.pdf) == "$n" ]] || fail "Slurm: $(pages slurm.pdf) pages, not $n"
-  echo "--- $SECONDS s: Slurm, line $bad drawn again and merged"
+  echo "--- $SECONDS s: Slurm, line $bad drawn again and merged: $(pages slurm.pdf) pages"
   exit "$status"
 fi
 
