@@ -51,6 +51,12 @@ std::string string_key(codes_handle* h, const char* key) {
   return value;
 }
 
+// ecCodes' CF standard name of the parameter; "unknown" when it has none.
+std::string cf_name(codes_handle* h) {
+  const std::string name = string_key(h, "cfName");
+  return name == "unknown" ? "" : name;
+}
+
 long long_key(codes_handle* h, const char* key, long otherwise = 0) {
   long v = otherwise;
   if (codes_get_long(h, key, &v) != CODES_SUCCESS) return otherwise;
@@ -119,7 +125,9 @@ class MessageReader {
       if (lines.empty()) {
         out.short_name = string_key(h.get(), "shortName");
         out.level = long_key(h.get(), "level");
-        field_ = {out.short_name, string_key(h.get(), "name"), string_key(h.get(), "units"), {}};
+        field_ = {
+            out.short_name,  string_key(h.get(), "name"), string_key(h.get(), "units"), {}, "",
+            cf_name(h.get())};
         if (r_.order != "level")
           field_.cuts.push_back("AT " + string_key(h.get(), "level") + " " +
                                 short_units(string_key(h.get(), "typeOfLevel") == "isobaricInhPa"

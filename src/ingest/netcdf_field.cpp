@@ -60,8 +60,12 @@ class VariableReader {
     out.section.values = section_values();  // may put model levels on pressure levels
     out.section.x = axis(*x_);
     out.section.y = axis(*y_);
-    out.section.field = {r_.variable, file_.text_attribute(var_, "long_name"),
-                         file_.text_attribute(var_, "units"), cuts(), ""};
+    out.section.field = {r_.variable,
+                         file_.text_attribute(var_, "long_name"),
+                         file_.text_attribute(var_, "units"),
+                         cuts(),
+                         "",
+                         file_.text_attribute(var_, "standard_name")};
     // A CF time axis in a unit that reads, its origin said in the title.
     for (const auto& [a, d] : {std::pair{&out.section.x, x_}, std::pair{&out.section.y, y_}})
       if (const auto c = coordinate_of(*d); c && a->is_time)

@@ -27,6 +27,7 @@ struct FieldText {
   std::string name, long_name, units;
   std::vector<std::string> cuts;  // "AT 51N", "MEAN OVER LON"
   std::string title = "";         // given on the command line: the whole of card 3
+  std::string standard_name = "";  // CF standard_name (GRIB: cfName), "" when none
 };
 
 struct Section {

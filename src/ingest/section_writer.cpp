@@ -182,6 +182,16 @@ void check_finite_axes(const Section& s, const std::string& source) {
                           "; an axis needs finite values");
 }
 
+// The section in units of 10**power, as the deck's levels and title are:
+// every data value divided, the special value of missing points kept.
+Section in_units_of(const Section& s, int power) {
+  Section scaled = s;
+  const double unit = std::pow(10.0, power);
+  for (double& v : scaled.values)
+    if (std::isfinite(v) && !is_special(v)) v /= unit;
+  return scaled;
+}
+
 void write_text(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   const bool ok = f && std::fputs(text.c_str(), f) >= 0;
@@ -214,7 +224,10 @@ void write_settled(const Section& s, const OutputOptions& o, const DeckPlan& pla
                    const SectionSource& source, const std::string& out,
                    std::vector<std::string>& notices) {
   const int npack = settle_density(s, o, notices);
-  const std::vector<NumericRecord> recs = records(s, o, npack, source.name);
+  std::optional<Section> scaled;
+  if (o.deck_path && plan.power != 0) scaled = in_units_of(s, plan.power);
+  const std::vector<NumericRecord> recs = records(scaled ? *scaled : s, o, npack, source.name);
+  scaled.reset();
   const std::string card = card2(s) + "\n";
   const std::string deck = o.deck_path ? starting_deck(s, card2(s), o.shaded, plan) : "";
 
@@ -244,6 +257,7 @@ void write_section(Section s, const OutputOptions& o, const SectionSource& sourc
   s = settle_section(std::move(s), o, source, notices);
   const DeckPlan plan = o.deck_path ? plan_deck({&s}) : DeckPlan{};
   write_settled(s, o, plan, source, out, notices);
+  if (o.deck_path) notices.push_back(deck_notice(plan, o.shaded));
 }
 
 }  // namespace kestrel::ingest

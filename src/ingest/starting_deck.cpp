@@ -7,6 +7,7 @@
 
 #include "ingest/axis_text.h"
 #include "ingest/card2.h"
+#include "ingest/extrema.h"
 #include "ingest/ingest_error.h"
 #include "ingest/missing_values.h"
 
@@ -15,26 +16,9 @@ namespace kestrel::ingest {
 namespace {
 
 constexpr int kFewest = 10, kMost = 16, kAim = 13;
-constexpr int kMaxBands = 28;
 
-// Colour fill codes, palest first: the blue and red families of the colour
-// table (saturation rising, then value falling), white between them, and a
-// sequential run from pale yellow through orange and red to dark purple.
-constexpr int kBlues[] = {170, 171, 172, 173, 174, 175, 176, 177, 178, 179};
-constexpr int kReds[] = {150, 151, 152, 153, 154, 155, 156, 157, 158, 159};
-constexpr int kSequential[] = {350, 352, 354, 361, 363, 365, 153, 155,
-                               156, 157, 158, 159, 416, 417, 418, 419};
-
-// n entries of a palette spread over its whole length, palest first.
-template <std::size_t N>
-std::vector<int> spread(const int (&palette)[N], int n) {
-  std::vector<int> out;
-  for (int k = 0; k < n; ++k) {
-    const double at = n == 1 ? 0.0 : static_cast<double>(k) * (N - 1) / (n - 1);
-    out.push_back(palette[static_cast<std::size_t>(std::lround(at))]);
-  }
-  return out;
-}
+// A deck of lines labels its highs and lows when it has at most this many.
+constexpr std::size_t kFewHighsLows = 6;
 
 std::string field(const std::string& text, std::size_t width) {
   std::string t = text.substr(0, width);
@@ -60,7 +44,10 @@ std::string g10_field(double v) {
   return text;
 }
 
-std::string card1(const Section& s, const Levels& l, bool shaded) {
+// Columns 76-80: KPLOT, then IANN 2 (title and legend, no information
+// label) and IHL, -1 for no high/low labels, 0 for them.
+std::string card1(const Section& s, const DeckPlan& plan, bool shaded) {
+  const Levels& l = plan.levels;
   std::string c = field(upper(s.field.name), 10) + e10_field(1.0) + e10_field(l.flo) +
                   e10_field(l.fhi) + e10_field(l.finc) + e10_field(0.7) + " ";
   std::string axes;
@@ -68,12 +55,14 @@ std::string card1(const Section& s, const Levels& l, bool shaded) {
     axes = std::string("LOG ") + (s.x.logarithmic ? "X" : "") + (s.y.logarithmic ? "Y" : "");
   c += field(axes, 14);
   c += shaded ? "2" : "0";
-  c += " 0 0";
+  c += " 2";
+  c += !shaded && plan.high_low_labels ? " 0" : "-1";
   return c;
 }
 
-std::vector<std::string> shading_cards(const Levels& l) {
-  const std::vector<int> codes = band_colours(l);
+std::vector<std::string> shading_cards(const DeckPlan& plan) {
+  const Levels& l = plan.levels;
+  const std::vector<int> codes = band_colours(l, plan.table, plan.dark_low);
   const int npats = static_cast<int>(codes.size());
   std::vector<std::string> cards;
   char head[16];
@@ -108,22 +97,38 @@ std::string cut_text(const Section& s) {
 
 int Levels::count() const { return static_cast<int>(std::lround((fhi - flo) / finc)) + 1; }
 
-Levels round_levels(double lo, double hi) {
+Levels round_levels(double lo, double hi, TableKind kind) {
   if (!(hi > lo)) {  // a constant field: one level at its value
     const double step = lo == 0 ? 1.0 : std::pow(10.0, std::floor(std::log10(std::fabs(lo))));
     return {lo, lo, step};
   }
+  // Every band its own colour: no more levels than the table has colours.
+  // A diverging table has as many on each side of zero: the levels of a
+  // longer side stop short of its extreme, whose last band holds the rest.
+  auto fit = [&](Levels l) {
+    if (kind == TableKind::Diverging) {
+      const Sides sides = diverging_sides(l);
+      if (sides.above > kDivergingSide) l.fhi -= (sides.above - kDivergingSide) * l.finc;
+      if (sides.below > kDivergingSide) l.flo += (sides.below - kDivergingSide) * l.finc;
+    }
+    return l;
+  };
   Levels best;
   int best_miss = -1;
   const int top = static_cast<int>(std::floor(std::log10(hi - lo)));
-  for (int p = top - 2; p <= top + 1; ++p)
+  for (int p = top - 2; p <= top + 2; ++p)
     for (double m : {1.0, 2.0, 5.0}) {
       const double d = m * std::pow(10.0, p);
-      Levels l{std::ceil(lo / d - 1e-9) * d, std::floor(hi / d + 1e-9) * d, d};
+      const Levels l = fit({std::ceil(lo / d - 1e-9) * d, std::floor(hi / d + 1e-9) * d, d});
       const int n = l.count();
+      if (n < 1 || n > kMostLevels) continue;
       const int miss = n < kFewest ? kFewest - n + 100 : n > kMost ? n - kMost + 100 : std::abs(n - kAim);
       if (best_miss < 0 || miss < best_miss) best = l, best_miss = miss;
     }
+  if (best_miss < 0) {  // no multiple between them: one level below both
+    const double d = std::pow(10.0, top + 1);
+    best = {std::floor(lo / d) * d, std::floor(lo / d) * d, d};
+  }
   // Clean the multiples of their rounding (0.30000000000000004).
   // Adding 0 turns -0 into 0, which card 1 would show as "-0".
   auto clean = [&](double v) { return std::round(v / best.finc) * best.finc + 0.0; };
@@ -132,28 +137,33 @@ Levels round_levels(double lo, double hi) {
   return best;
 }
 
-std::vector<int> band_colours(const Levels& l) {
-  const int bands = std::min(l.count() + 1, kMaxBands);
-  if (l.flo < 0 && l.fhi > 0) {
-    // Bands below the levels under zero are blue, those above the levels
-    // over zero red; zero is a level (a multiple of the interval).
-    const int below = static_cast<int>(std::lround(-l.flo / l.finc)) + 1;
-    const int above = bands - below;
-    std::vector<int> blues = spread(kBlues, below), reds = spread(kReds, above);
-    std::vector<int> out(blues.rbegin(), blues.rend());  // darkest first
-    out.insert(out.end(), reds.begin(), reds.end());
-    return out;
+int scale_power(double lo, double hi) {
+  const double most = std::max(std::fabs(lo), std::fabs(hi));
+  if (!(most > 0) || !std::isfinite(most)) return 0;
+  // The legend writes a level of 0.001 to 9999 plainly, with at most three
+  // decimals; any other in the exponent form (".91E+07").
+  const Levels l = round_levels(lo, hi);
+  bool plain = true;
+  for (int k = 0; k < l.count(); ++k) {
+    const double v = std::fabs(l.flo + k * l.finc);
+    if (v > 1e-9 * most && (v > 9999 || v < 0.001)) plain = false;
   }
-  std::vector<int> out = spread(kSequential, bands);
-  if (l.fhi <= 0) std::reverse(out.begin(), out.end());  // darkest at the most negative
-  return out;
+  if (plain && l.finc >= 0.001) return 0;
+  return 3 * static_cast<int>(std::floor(std::log10(most) / 3));
 }
 
-std::string card3(const Section& s) {
+std::string card3(const Section& s, int power) {
   if (!s.field.title.empty()) return s.field.title;
-  const std::string name = s.field.long_name.empty() ? s.field.name : s.field.long_name;
+  std::string name = s.field.long_name;
+  if (name.empty()) {  // "sea_surface_temperature" reads as words
+    name = s.field.standard_name;
+    for (char& c : name)
+      if (c == '_') c = ' ';
+  }
+  if (name.empty()) name = s.field.name;
   const std::string cuts = cut_text(s);
-  const std::string units = short_units(s.field.units);
+  std::string units = short_units(s.field.units);
+  if (power != 0) units = "10**" + std::to_string(power) + (units.empty() ? "" : " " + units);
   const std::string title = fitted_title(name, units, 80 - cuts.size()) + cuts;
   return title.substr(0, 80);
 }
@@ -165,16 +175,38 @@ DeckPlan plan_deck(const std::vector<const Section*>& set) {
     for (double v : s->values)
       if (std::isfinite(v) && !is_special(v)) lo = std::min(lo, v), hi = std::max(hi, v);
   if (!std::isfinite(lo)) throw IngestError("--deck: the section holds no value to choose levels from");
-  return {round_levels(lo, hi)};
+  const std::string& name = set.front()->field.standard_name;
+  DeckPlan plan;
+  plan.power = scale_power(lo, hi);
+  const double unit = std::pow(10.0, plan.power);
+  lo /= unit, hi /= unit;
+  plan.table = table_kind(name, lo, hi);
+  plan.levels = round_levels(lo, hi, plan.table);
+  plan.dark_low =
+      plan.table == TableKind::Sequential && plan.levels.fhi <= 0 && !magnitude_name(name);
+  std::size_t most = 0;
+  for (const Section* s : set) most = std::max(most, count_highs_lows(*s, kFewHighsLows));
+  plan.high_low_labels = most <= kFewHighsLows;
+  return plan;
 }
 
 std::string starting_deck(const Section& s, const std::string& card2, bool shaded,
                           const DeckPlan& plan) {
-  const Levels& l = plan.levels;
-  std::string deck = card1(s, l, shaded) + "\n" + card2 + "\n" + card3(s) + "\n";
+  std::string deck = card1(s, plan, shaded) + "\n" + card2 + "\n" + card3(s, plan.power) + "\n";
   if (shaded)
-    for (const std::string& c : shading_cards(l)) deck += c + "\n";
+    for (const std::string& c : shading_cards(plan)) deck += c + "\n";
   return deck;
+}
+
+std::string deck_notice(const DeckPlan& plan, bool shaded) {
+  std::string n = "--deck: ";
+  if (plan.power != 0)
+    n += "the records hold the values in units of 10**" + std::to_string(plan.power) +
+         ", as the title says; ";
+  n += "no information label (0 in IANN, columns 77-78 of card 1, draws it)";
+  if (shaded || !plan.high_low_labels)
+    n += ", no high/low labels (0 in IHL, columns 79-80, draws them)";
+  return n;
 }
 
 }  // namespace kestrel::ingest
