@@ -14,8 +14,12 @@ its SCALE, and for a shaded deck the bands between its shading levels. The
 pictures go to PICTURES/gallery-NAME-matplotlib.png (default docs/).
 
 Points of the special value 1.0E38 (missing) are masked and left blank. The
-colours of the bands are matplotlib's (RdBu_r around zero, YlOrRd
-otherwise), not KESTREL's fill codes; every line is labelled.
+colours of the bands are matplotlib's, with the same idea as the deck's fill
+codes: where the deck's table is diverging (blues and reds), RdBu_r centred
+on zero with the same lightness on both sides (a norm symmetric about zero);
+where it is sequential (pale yellow to dark), inferno_r, lightest at the
+low end (inferno where the deck puts the darkest band at the low end).
+Every line is labelled.
 """
 import math
 import pathlib
@@ -25,6 +29,7 @@ import sys
 import matplotlib
 
 matplotlib.use("Agg")
+import matplotlib.colors as colors  # noqa: E402
 import matplotlib.pyplot as plt  # noqa: E402
 import matplotlib.ticker as ticker  # noqa: E402
 import numpy as np  # noqa: E402
@@ -78,6 +83,7 @@ def read_deck(path):
             levels += [float(row[c:c + 10]) for c in range(10, 80, 10) if row[c:c + 10].strip()]
             i += 1
         deck["bands"] = levels[: n - 1]
+        deck["codes"] = [int(c) for c in codes[:n]]
     return deck
 
 
@@ -122,8 +128,14 @@ def draw(rec_tool, folder, out):
     if deck["bands"]:
         edges = [min(float(field.min()), deck["bands"][0]) - 1] + deck["bands"] + \
                 [max(float(field.max()), deck["bands"][-1]) + 1]
-        cmap = "RdBu_r" if deck["bands"][0] < 0 < deck["bands"][-1] else "YlOrRd"
-        cf = ax.contourf(x, y, field.T, levels=edges, cmap=cmap)
+        # The deck's sequential table begins or ends with its palest code, 350.
+        codes = deck["codes"]
+        if 350 in codes:
+            cmap, norm = ("inferno" if codes[0] != 350 else "inferno_r"), None
+        else:
+            m = max(abs(deck["bands"][0]), abs(deck["bands"][-1]))
+            cmap, norm = "RdBu_r", colors.Normalize(vmin=-m, vmax=m)
+        cf = ax.contourf(x, y, field.T, levels=edges, cmap=cmap, norm=norm)
         fig.colorbar(cf, ax=ax, orientation="horizontal", ticks=deck["bands"], pad=0.15)
     levels = np.arange(deck["flo"], deck["fhi"] + deck["finc"] / 2, deck["finc"])
     cs = ax.contour(x, y, field.T, levels=levels, colors="k", linewidths=0.7)
