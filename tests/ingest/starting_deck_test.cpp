@@ -11,6 +11,7 @@
 
 #include "contour/level_label.h"
 #include "ingest/starting_deck.h"
+#include "ingest/tool_run.h"
 #include "shading/colour_table.h"
 
 namespace {
@@ -226,6 +227,43 @@ TEST(StartingDeckPage, CardOneLeavesOutWhatCrowdsThePage) {
     EXPECT_EQ(card1[75], c.shaded ? '2' : '0');
   }
   EXPECT_EQ(card3(one_hill), "AIR TEMPERATURE (K)");
+}
+
+}  // namespace
+
+namespace {
+
+// A converted field near 10**7 with missing points: the records hold the
+// values in units of 10**6 and the special value exactly, the title says
+// the unit, and the standard name (with no long name) names the field and
+// makes its table diverging though every value is positive.
+TEST(StartingDeckScale, RecordsAreWrittenInTheDecksUnitsAndKeepTheSpecialValue) {
+  kestrel::testing::TempDir dir;
+  kestrel::testing::spit(
+      "vp.cdl",
+      "netcdf vp {\ndimensions: lat = 3 ; lon = 4 ;\nvariables:\n"
+      "  double lat(lat) ; lat:units = \"degrees_north\" ;\n"
+      "  double lon(lon) ; lon:units = \"degrees_east\" ;\n"
+      "  float chi(lat, lon) ; chi:_FillValue = -999.f ; chi:units = \"m2/s\" ;\n"
+      "    chi:standard_name = \"atmosphere_horizontal_velocity_potential\" ;\n"
+      "data:\n lat = -10, 0, 10 ;\n lon = 0, 90, 180, 270 ;\n"
+      " chi = 1e6, 2e6, 3e6, 4e6, 5e6, -999, 7e6, 8e6, 9e6, 1e7, 1.1e7, 1.2e7 ;\n}\n");
+  ASSERT_EQ(std::system("ncgen -o vp.nc vp.cdl"), 0);
+  const kestrel::testing::ToolRun r = kestrel::testing::run_tool(
+      "from-netcdf --x lon --deck deck.cards --shaded vp.nc chi out.rec");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("units of 10**6"), std::string::npos) << r.err;
+  const auto recs = kestrel::testing::dump_records("out.rec");
+  ASSERT_EQ(recs.size(), 4u);
+  // Record i is longitude i, values along latitude: chi[j * 4 + i] / 1e6.
+  EXPECT_DOUBLE_EQ(recs[0].values[0], 1.0);
+  EXPECT_DOUBLE_EQ(recs[3].values[2], 12.0);
+  EXPECT_EQ(static_cast<float>(recs[1].values[1]), 1e38f);
+  const std::string deck = kestrel::testing::slurp("deck.cards");
+  const std::string title = deck.substr(162, deck.find('\n', 162) - 162);
+  EXPECT_EQ(title, "ATMOSPHERE HORIZONTAL VELOCITY POTENTIAL (10**6 M2/S)");
+  // Diverging, all above zero: the reds alone, palest first.
+  EXPECT_NE(deck.find("  150  151"), std::string::npos) << deck;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 #include <string>
 
+#include "contour/level_label.h"
 #include "support/card_text.h"
 #include "support/keep_picture.h"
 #include "support/temp_dir.h"
@@ -405,6 +406,67 @@ TEST(RealSectionsDrawnTrue, MissingPointsAreLeftBlankInLinesAndBands) {
     EXPECT_GT(count_pixels(p, beside, non_white), *kind ? area / 2 : 20);
     keep_picture("page.png", std::string("masked") + (*kind ? "-shaded" : "-lines") + ".png");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The gallery's velocity potential, values near 10**7 m2/s, converted with
+// --deck --shaded and drawn by the program: the records and the deck are in
+// units of 10**6, so every legend label is a plain number (no exponent, no
+// stars), the title says the unit, and the page has no information label
+// under the plot until card 1's IANN asks for it.
+TEST(RealModelDecks, ShadedDeckOfLargeValuesDrawsPlainLabelsAndNoInformationLabel) {
+  if (!std::filesystem::exists(kData)) GTEST_SKIP() << "libncarg-data is not installed";
+  if (!std::filesystem::exists(kProgram)) GTEST_SKIP() << "the program is not built yet";
+  TempDir dir;
+  std::string out;
+  ASSERT_EQ(
+      run_command(kRec + " from-netcdf --missing nearest --x time --shaded --deck deck.cards " +
+                      kData + "cdf/chi200_ud_smooth.nc CHI data.rec 2>notices",
+                  out),
+      0)
+      << slurp("notices");
+  EXPECT_NE(slurp("notices").find("units of 10**6"), std::string::npos) << slurp("notices");
+  const std::string deck = slurp("deck.cards");
+  const auto lines = lines_beginning(deck, "");
+  ASSERT_GE(lines.size(), 7u) << deck;
+  EXPECT_EQ(lines[0].substr(76, 4), " 2-1") << lines[0];
+  EXPECT_EQ(lines[2], "VELOCITY POTENTIAL (10**6 M2/S)");
+  // The shading limits, as the legend writes them.
+  for (std::size_t k = 5; k < lines.size(); ++k)
+    for (std::size_t c = 10; c + 10 <= lines[k].size(); c += 10) {
+      const std::string label = kestrel::legend_label(std::stof(lines[k].substr(c, 10)));
+      EXPECT_EQ(label.find_first_of("*E"), std::string::npos) << label;
+    }
+  // The records hold the values divided by 10**6.
+  ASSERT_EQ(run_command(kRec + " dump data.rec > dump", out), 0) << out;
+  double most = 0;
+  for (const std::string& l : lines_beginning(slurp("dump"), ""))
+    if (!l.empty() && l.rfind("record", 0) != 0) most = std::max(most, std::fabs(std::stod(l)));
+  EXPECT_GT(most, 5);
+  EXPECT_LT(most, 20);
+
+  spit("deck-ann0.cards", deck.substr(0, 76) + " 0" + deck.substr(78));
+  int ink[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(run_command("rm -f gmeta; NCAROUTPUT=PS " + kProgram + " data.rec " +
+                              (k == 0 ? "deck.cards" : "deck-ann0.cards") + " listing 2>err",
+                          out),
+              0)
+        << slurp("err");
+    EXPECT_EQ(slurp("listing").find("WARNING"), std::string::npos) << slurp("listing");
+    ASSERT_EQ(gs_pages("gmeta", "page"), 1);
+    const Picture p = read_png("page-1.png");
+    ASSERT_GT(p.width, 0);
+    // The landscape page is turned: the foot of the frame, where the
+    // information label goes, is the picture's left edge.
+    ink[k] = count_pixels(p, {0, 0, p.width * 7 / 100, p.height - 1}, non_white);
+    if (k == 0) keep_picture("page-1.png", "ingest-velocity-potential-deck.png");
+  }
+  EXPECT_EQ(ink[0], 0);
+  EXPECT_GT(ink[1], 200);  // IANN 0: the information label
 }
 
 }  // namespace
