@@ -255,7 +255,7 @@ void write_settled(const Section& s, const OutputOptions& o, const DeckPlan& pla
 void write_section(Section s, const OutputOptions& o, const SectionSource& source,
                    const std::string& out, std::vector<std::string>& notices) {
   s = settle_section(std::move(s), o, source, notices);
-  const DeckPlan plan = o.deck_path ? plan_deck({&s}) : DeckPlan{};
+  const DeckPlan plan = o.deck_path ? plan_deck({&s}, o.shaded) : DeckPlan{};
   write_settled(s, o, plan, source, out, notices);
   if (o.deck_path) notices.push_back(deck_notice(plan, o.shaded));
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "ingest/axis_text.h"
 #include "ingest/card2.h"
@@ -16,6 +17,9 @@ namespace kestrel::ingest {
 namespace {
 
 constexpr int kFewest = 10, kMost = 16, kAim = 13;
+
+// The levels a side of a diverging table may lose at its extreme.
+constexpr int kMostTrimmed = 2;
 
 // A deck of lines labels its highs and lows when it has at most this many.
 constexpr std::size_t kFewHighsLows = 6;
@@ -104,10 +108,13 @@ Levels round_levels(double lo, double hi, TableKind kind) {
   }
   // Every band its own colour: no more levels than the table has colours.
   // A diverging table has as many on each side of zero: the levels of a
-  // longer side stop short of its extreme, whose last band holds the rest.
-  auto fit = [&](Levels l) {
+  // longer side may stop up to two short of its extreme, whose last band
+  // holds the rest; beyond that the interval is too fine for the table.
+  auto fit = [&](Levels l) -> std::optional<Levels> {
     if (kind == TableKind::Diverging) {
       const Sides sides = diverging_sides(l);
+      const int over = std::max(sides.above, sides.below) - kDivergingSide;
+      if (over > kMostTrimmed) return std::nullopt;
       if (sides.above > kDivergingSide) l.fhi -= (sides.above - kDivergingSide) * l.finc;
       if (sides.below > kDivergingSide) l.flo += (sides.below - kDivergingSide) * l.finc;
     }
@@ -119,7 +126,9 @@ Levels round_levels(double lo, double hi, TableKind kind) {
   for (int p = top - 2; p <= top + 2; ++p)
     for (double m : {1.0, 2.0, 5.0}) {
       const double d = m * std::pow(10.0, p);
-      const Levels l = fit({std::ceil(lo / d - 1e-9) * d, std::floor(hi / d + 1e-9) * d, d});
+      const auto fitted = fit({std::ceil(lo / d - 1e-9) * d, std::floor(hi / d + 1e-9) * d, d});
+      if (!fitted) continue;
+      const Levels l = *fitted;
       const int n = l.count();
       if (n < 1 || n > kMostLevels) continue;
       const int miss = n < kFewest ? kFewest - n + 100 : n > kMost ? n - kMost + 100 : std::abs(n - kAim);
@@ -168,7 +177,7 @@ std::string card3(const Section& s, int power) {
   return title.substr(0, 80);
 }
 
-DeckPlan plan_deck(const std::vector<const Section*>& set) {
+DeckPlan plan_deck(const std::vector<const Section*>& set, bool shaded) {
   double lo = INFINITY, hi = -INFINITY;
   // Missing points are not data: levels come from the rest.
   for (const Section* s : set)
@@ -181,7 +190,8 @@ DeckPlan plan_deck(const std::vector<const Section*>& set) {
   const double unit = std::pow(10.0, plan.power);
   lo /= unit, hi /= unit;
   plan.table = table_kind(name, lo, hi);
-  plan.levels = round_levels(lo, hi, plan.table);
+  // Lines need no colours: their levels follow the data to its extremes.
+  plan.levels = round_levels(lo, hi, shaded ? plan.table : TableKind::Sequential);
   plan.dark_low =
       plan.table == TableKind::Sequential && plan.levels.fhi <= 0 && !magnitude_name(name);
   std::size_t most = 0;

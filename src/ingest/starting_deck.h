@@ -27,7 +27,8 @@ inline constexpr int kMostLevels = kSequentialBands - 1;
 
 // Levels at a 1, 2 or 5 times a power of ten interval, about 10 to 16 of
 // them, from the first multiple at or above `lo` to the last at or below
-// `hi`; never more bands than the table of `kind` has colours.
+// `hi`; never more bands than the table of `kind` has colours (the longer
+// side of a diverging table may stop two levels short of its extreme).
 Levels round_levels(double lo, double hi, TableKind kind = TableKind::Sequential);
 
 // The power of ten (a multiple of 3) that values from `lo` to `hi` are
@@ -47,8 +48,9 @@ struct DeckPlan {
 };
 
 // The plan for a set of settled sections; missing points are not data.
-// An IngestError when the set holds no value at all.
-DeckPlan plan_deck(const std::vector<const Section*>& set);
+// The levels of a shaded deck fit its colour table. An IngestError when the
+// set holds no value at all.
+DeckPlan plan_deck(const std::vector<const Section*>& set, bool shaded = true);
 
 // Card 3: "NAME (UNITS) CUTS", at most 80 columns; the units as
 // "10**P UNITS" when the records are in units of 10**P.

@@ -147,7 +147,9 @@ TEST(RealModelDecks, CardTwoHoldsTheCoordinateEndsAndTheDeckDrawsClean) {
       ASSERT_GE(lines.size(), 3u) << deck;
       EXPECT_EQ(lines[1], c.card2);
       EXPECT_EQ(lines[0].substr(61, 5) == "LOG Y", c.log_y) << lines[0];
-      // SCALE 1; FLO, FHI on the interval; 10 to 16 levels.
+      // SCALE 1; FLO, FHI on the interval; 10 to 17 levels, or as few as 6
+      // where bands of a field that changes sign lie mostly on one side of
+      // zero (at most 9 colours a side).
       EXPECT_EQ(std::stod(lines[0].substr(10, 10)), 1.0) << lines[0];
       const double flo = std::stod(lines[0].substr(20, 10)), fhi = std::stod(lines[0].substr(30, 10));
       const double finc = std::stod(lines[0].substr(40, 10));
@@ -155,7 +157,7 @@ TEST(RealModelDecks, CardTwoHoldsTheCoordinateEndsAndTheDeckDrawsClean) {
       EXPECT_NEAR(flo / finc, std::round(flo / finc), 1e-6) << lines[0];
       EXPECT_NEAR(fhi / finc, std::round(fhi / finc), 1e-6) << lines[0];
       const double levels = (fhi - flo) / finc + 1;
-      EXPECT_GE(levels, 10) << lines[0];
+      EXPECT_GE(levels, *shaded ? 6 : 10) << lines[0];
       EXPECT_LE(levels, 17) << lines[0];
       EXPECT_EQ(run_command(kRec + " cards deck.cards", out), 0) << out;
       EXPECT_EQ(run_command("NCAROUTPUT=PS " + kProgram + " data.rec deck.cards listing 2>err", out),
