@@ -215,7 +215,7 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
   }
   std::vector<const Section*> set;
   for (const AtlasSection& a : held) set.push_back(&a.section);
-  const DeckPlan plan = plan_deck(set);
+  const DeckPlan plan = plan_deck(set, o.shaded);
 
   std::vector<std::string> titles(count);
   if (o.title)
