@@ -25,7 +25,7 @@ const char* const kFromGribUsage =
     "                        [--units U] [--title T] [--x-title T] [--y-title T]\n"
     "                        [--card2 FILE] [--deck FILE [--shaded]]\n"
     "                        [--kind K] [--name N] [--level L] [--step S] [--npack P]\n"
-    "                        [--each KEY[=A:B] [--list FILE]]\n"
+    "                        [--each KEY[=A:B] | --each lon|lat|i|j[=A:B]] [--list FILE]\n"
     "                        FILE OUT\n";
 
 namespace {
@@ -93,12 +93,69 @@ std::string upper(std::string s) {
   return s;
 }
 
+// The word of --along for the kind of line ("lon" for a meridian).
+std::string along_word(GribLine::Kind kind) {
+  switch (kind) {
+    case GribLine::Kind::Meridian: return "lon";
+    case GribLine::Kind::Parallel: return "lat";
+    case GribLine::Kind::Column: return "i";
+    case GribLine::Kind::Row: return "j";
+    case GribLine::Kind::ZonalMean: break;
+  }
+  return "";
+}
+
+// An atlas of lines across one grid: meridians at the longitudes of the
+// grid of the first message chosen (--along lon=X --each lon=A:B),
+// parallels at its latitudes, or grid columns or rows by index. The title
+// of each says where its line stands, as for one line.
+void write_each_line(const GribRequest& r, const EachSpec& each, const OutputOptions& o,
+                     const std::string& out, std::vector<std::string>& notices) {
+  const std::string along = along_word(r.line.kind);
+  if (each.name != along)
+    throw IngestError("kestrel-rec: --each " + each.name + " moves the line of --along " +
+                          each.name + "=...; give that --along",
+                      2);
+  check_atlas_options(o, out);
+  const bool coordinate = along == "lon" || along == "lat";
+  const char* key = along == "lon"   ? "distinctLongitudes"
+                    : along == "lat" ? "distinctLatitudes"
+                    : along == "i"   ? "Ni"
+                                     : "Nj";
+  std::vector<double> values = grib_first_array(r.file, r.where, key);
+  if (values.empty())
+    throw IngestError(r.file + ": the first message matching " +
+                      (r.where.empty() ? std::string("(every message)") : "--where") +
+                      " gives no " + key + ": --each " + along +
+                      (coordinate ? " takes the lines of a grid of rows along parallels"
+                                  : " takes the lines of a grid of rows and columns"));
+  if (coordinate) {
+    std::sort(values.begin(), values.end());
+  } else {
+    const auto n = static_cast<std::size_t>(std::max(values.front(), 0.0));
+    values.clear();
+    for (std::size_t k = 0; k < n; ++k) values.push_back(static_cast<double>(k));
+  }
+  const std::vector<std::size_t> at = each_positions(each, values, r.file);
+  write_atlas(
+      at.size(),
+      [&](std::size_t k, std::vector<std::string>& said) {
+        GribRequest one = r;
+        if (coordinate) one.line.coordinate = values[at[k]];
+        else one.line.index = static_cast<long>(at[k]);
+        return grib_section(one, o, said);
+      },
+      o, out, notices);
+}
+
 // An atlas over a key: one section for each value it takes among the
 // messages chosen, each the messages of that value, its title saying it
 // ("STEP 12"; a level is said by the title already).
 void write_each(const GribRequest& r, const EachSpec& each, const OutputOptions& o,
                 const std::string& out, std::vector<std::string>& notices) {
   if (each.by_index) throw IngestError("kestrel-rec: from-grib takes --each KEY[=A:B]", 2);
+  if (each.name == "lon" || each.name == "lat" || each.name == "i" || each.name == "j")
+    return write_each_line(r, each, o, out, notices);
   if (each.name == r.order)
     throw IngestError("kestrel-rec: --each " + each.name + ": the records run over " + r.order +
                           " (--order); an atlas runs over another key",

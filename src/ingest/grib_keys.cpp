@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "ingest/ingest_error.h"
@@ -40,15 +41,18 @@ bool grib_number(const std::string& text, double& value) {
   return !text.empty() && *end == '\0' && errno != ERANGE && std::isfinite(value);
 }
 
-std::vector<std::string> grib_key_values(
-    const std::string& file, const std::vector<std::pair<std::string, std::string>>& where,
-    const std::string& key) {
+namespace {
+
+// Calls `each` with every message of `file` whose keys match `where`, until
+// it returns false.
+void for_matching(const std::string& file,
+                  const std::vector<std::pair<std::string, std::string>>& where,
+                  const std::function<bool(codes_handle*, int)>& each) {
   require_regular_file(file);
   codes_context_set_logging_proc(codes_context_get_default(), quiet_log);
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) throw IngestError(file + ": cannot open: " + std::strerror(errno));
   std::unique_ptr<std::FILE, decltype(&std::fclose)> closer(f, &std::fclose);
-  std::vector<std::string> values;
   for (int count = 1;; ++count) {
     int err = 0;
     Handle h(codes_handle_new_from_file(nullptr, f, PRODUCT_GRIB, &err), &codes_handle_delete);
@@ -56,18 +60,30 @@ std::vector<std::string> grib_key_values(
       if (err != CODES_SUCCESS)
         throw IngestError(file + ": message " + std::to_string(count) +
                           " cannot be read: " + codes_get_error_message(err));
-      break;
+      return;
     }
     std::string value;
     const bool matches = std::all_of(where.begin(), where.end(), [&](const auto& pair) {
       return string_key(h.get(), pair.first, value) && value == pair.second;
     });
-    if (!matches) continue;
-    if (!string_key(h.get(), key, value))
+    if (matches && !each(h.get(), count)) return;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> grib_key_values(
+    const std::string& file, const std::vector<std::pair<std::string, std::string>>& where,
+    const std::string& key) {
+  std::vector<std::string> values;
+  for_matching(file, where, [&](codes_handle* h, int count) {
+    std::string value;
+    if (!string_key(h, key, value))
       throw IngestError(file + ": message " + std::to_string(count) + " has no key " + key +
                         " for --each");
     if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
-  }
+    return true;
+  });
   double a = 0, b = 0;
   if (std::all_of(values.begin(), values.end(),
                   [&](const std::string& v) { return grib_number(v, a); }))
@@ -76,6 +92,23 @@ std::vector<std::string> grib_key_values(
       grib_number(y, b);
       return a < b;
     });
+  return values;
+}
+
+std::vector<double> grib_first_array(const std::string& file,
+                                     const std::vector<std::pair<std::string, std::string>>& where,
+                                     const std::string& key) {
+  std::vector<double> values;
+  for_matching(file, where, [&](codes_handle* h, int) {
+    size_t n = 0;
+    if (codes_get_size(h, key.c_str(), &n) == CODES_SUCCESS && n > 0) {
+      values.resize(n);
+      if (codes_get_double_array(h, key.c_str(), values.data(), &n) != CODES_SUCCESS)
+        values.clear();
+      else values.resize(n);
+    }
+    return false;
+  });
   return values;
 }
 

@@ -16,6 +16,12 @@ std::vector<std::string> grib_key_values(
     const std::string& file, const std::vector<std::pair<std::string, std::string>>& where,
     const std::string& key);
 
+// The array key `key` (distinctLongitudes, distinctLatitudes) of the first
+// message matching `where`; empty when that message has none.
+std::vector<double> grib_first_array(const std::string& file,
+                                     const std::vector<std::pair<std::string, std::string>>& where,
+                                     const std::string& key);
+
 // The value as a number, when the whole of it is one.
 bool grib_number(const std::string& text, double& value);
 

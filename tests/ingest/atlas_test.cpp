@@ -221,6 +221,22 @@ TEST(AtlasGrib, OneSectionPerValueOfAKey) {
       "model.grb s.rec");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(slurp("s.list"), "s-001.cards\ts-001.rec\ns-002.cards\ts-002.rec\n");
+  // Meridians at the grid's longitudes within the range; every row.
+  r = run_tool(
+      "from-grib --where step=0 --along lon=0 --each lon=80:200 --deck m.cards "
+      "model.grb m.rec");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_of(slurp("m.list")).size(), 2u);
+  EXPECT_NE(lines_of(slurp("m-001.cards"))[2].find("90E"), std::string::npos)
+      << slurp("m-001.cards");
+  EXPECT_NE(lines_of(slurp("m-002.cards"))[2].find("180E"), std::string::npos);
+  r = run_tool("from-grib --where step=6 --along j=0 --each j --deck j.cards model.grb j.rec");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines_of(slurp("j.list")).size(), 3u);
+  r = run_tool("from-grib --along j=0 --each i --deck i.cards model.grb i.rec");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("give that --along"), std::string::npos) << r.err;
+
   r = run_tool("from-grib --along j=1 --each level --deck l.cards model.grb l.rec");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("the records run over level"), std::string::npos) << r.err;
