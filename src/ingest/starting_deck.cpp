@@ -162,7 +162,13 @@ int scale_power(double lo, double hi) {
 }
 
 std::string card3(const Section& s, int power) {
-  if (!s.field.title.empty()) return s.field.title;
+  if (!s.field.title.empty()) {
+    // A title given says nothing of the power the records were divided
+    // by: it is added, the title cut to make room.
+    if (power == 0) return s.field.title;
+    const std::string tail = " (10**" + std::to_string(power) + ")";
+    return s.field.title.substr(0, 80 - tail.size()) + tail;
+  }
   std::string name = s.field.long_name;
   if (name.empty()) {  // "sea_surface_temperature" reads as words
     name = s.field.standard_name;

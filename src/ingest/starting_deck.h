@@ -53,7 +53,8 @@ struct DeckPlan {
 DeckPlan plan_deck(const std::vector<const Section*>& set, bool shaded = true);
 
 // Card 3: "NAME (UNITS) CUTS", at most 80 columns; the units as
-// "10**P UNITS" when the records are in units of 10**P.
+// "10**P UNITS" when the records are in units of 10**P. A title given on the
+// command line stands as it is, followed by " (10**P)" then.
 std::string card3(const Section& s, int power = 0);
 
 // The deck, lines ended by '\n'. `card2` is the section's card 2.

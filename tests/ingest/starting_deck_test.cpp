@@ -150,6 +150,11 @@ TEST(StartingDeckScale, LabelsReadAsPlainNumbers) {
     const DeckPlan plan = plan_deck({&s});
     EXPECT_EQ(plan.power, c.power);
     EXPECT_EQ(card3(s, plan.power), c.title);
+    // A title given says the power too.
+    Section titled = s;
+    titled.field.title = "GIVEN";
+    EXPECT_EQ(card3(titled, plan.power),
+              plan.power == 0 ? "GIVEN" : "GIVEN (10**" + std::to_string(plan.power) + ")");
     const Levels& l = plan.levels;
     for (int k = 0; k < l.count(); ++k) {
       const std::string label = legend_label(static_cast<float>(l.flo + k * l.finc));
