@@ -265,6 +265,7 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
   if (const std::string failure = write_named_text(list_path, list); !failure.empty())
     throw IngestError(list_path + ": cannot write: " + failure);
   told.flush();
+  notices.push_back(deck_notice(plan, o.shaded));
   notices.push_back("wrote " + std::to_string(count) + " sections, " + member_name(out, 1, count) +
                     " to " + member_name(out, count, count) + " with the decks " +
                     member_name(*o.deck_path, 1, count) + " to " +
