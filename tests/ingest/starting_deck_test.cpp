@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contour/level_label.h"
+#include "ingest/grib_fixture.h"
 #include "ingest/starting_deck.h"
 #include "ingest/tool_run.h"
 #include "shading/colour_table.h"
@@ -269,6 +270,39 @@ TEST(StartingDeckScale, RecordsAreWrittenInTheDecksUnitsAndKeepTheSpecialValue) 
   EXPECT_EQ(title, "ATMOSPHERE HORIZONTAL VELOCITY POTENTIAL (10**6 M2/S)");
   // Diverging, all above zero: the reds alone, palest first.
   EXPECT_NE(deck.find("  150  151"), std::string::npos) << deck;
+}
+
+}  // namespace
+
+namespace {
+
+// ecCodes' cfName chooses a GRIB field's table as a standard name does: an
+// eastward wind all of one sign still gets the diverging table (the reds
+// alone, palest first), a temperature the sequential one.
+TEST(StartingDeckColours, GribCfNameChoosesTheTable) {
+  kestrel::testing::TempDir dir;
+  std::vector<kestrel::testing::GribField> fields;
+  for (long level : {850, 500, 300}) {
+    std::vector<double> v;
+    for (int k = 0; k < 12; ++k) v.push_back(3.0 + k + level / 100.0);
+    fields.push_back({"u", level, 0, v});
+    for (double& x : v) x += 250;
+    fields.push_back({"t", level, 0, v});
+  }
+  kestrel::testing::write_grib("model.grb", 4, 3, fields);
+  for (const auto& [name, first_code] : {std::pair{"u", "  150"}, std::pair{"t", "  350"}}) {
+    SCOPED_TRACE(name);
+    const kestrel::testing::ToolRun r =
+        kestrel::testing::run_tool(std::string("from-grib --where shortName=") + name +
+                                   " --along lon=0 --deck deck.cards --shaded model.grb out.rec");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string deck = kestrel::testing::slurp("deck.cards");
+    // The fourth line, the first pattern card: its first code in columns 16-20.
+    std::size_t at = 0;
+    for (int k = 0; k < 3 && at != std::string::npos; ++k) at = deck.find('\n', at) + 1;
+    ASSERT_LT(at + 20, deck.size()) << deck;
+    EXPECT_EQ(deck.substr(at + 15, 5), first_code) << deck;
+  }
 }
 
 }  // namespace
