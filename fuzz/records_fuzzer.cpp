@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/getfld2.h"

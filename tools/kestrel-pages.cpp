@@ -40,7 +40,7 @@
 #include "output/postscript_splice.h"
 #include "output/putmeta.h"
 #include "pages/pdf_split.h"
-#include "run/command_line_help.h"
+#include "run/help_and_version.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 
 #include "deck/cards.h"
 #include "contour/contyr.h"

@@ -6,7 +6,7 @@
 
 #include "deck/layouts.h"
 #include "io/layout.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 
 namespace kestrel {
 

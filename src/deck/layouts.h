@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 
 namespace kestrel::card_layouts {
 

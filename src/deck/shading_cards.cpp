@@ -12,7 +12,7 @@
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 
 namespace kestrel {
 

@@ -17,7 +17,7 @@
 #include "records/getfld2.h"
 #include "records/recget.h"
 #include "run/end_hints.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 
 namespace kestrel {
 

@@ -3,7 +3,7 @@
 #include "deck/plot_cards.h"
 #include "driver/active_run.h"
 #include "driver/axes.h"
-#include "run/command_line_help.h"
+#include "run/help_and_version.h"
 #include "driver/field.h"
 #include "driver/frame.h"
 #include "driver/plot.h"
@@ -12,10 +12,10 @@
 #include "driver/run.h"
 #include "driver/runwide_settings.h"
 #include "io/layout.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/standard_streams.h"
 #include "io/unit_numbers.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 #include "run/run_start.h"
 
 namespace kestrel {

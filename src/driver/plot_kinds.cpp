@@ -14,7 +14,7 @@
 #include "driver/run.h"
 #include "driver/work_arrays.h"
 #include "graphics/ncarg.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 #include "shading/dfclrs.h"
 #include "shading/kst_legend.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "ingest/atlas.h"
-#include "ingest/command_line.h"
+#include "ingest/converter_command.h"
 #include "ingest/grib_field.h"
 #include "ingest/grib_keys.h"
 #include "ingest/ingest_error.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "ingest/atlas.h"
-#include "ingest/command_line.h"
+#include "ingest/converter_command.h"
 #include "ingest/ingest_error.h"
 #include "ingest/netcdf_field.h"
 #include "ingest/netcdf_file.h"

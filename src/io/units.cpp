@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 
 namespace kestrel::units {
 namespace {

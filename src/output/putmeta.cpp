@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "output/accumulated_outputs.h"
 #include "output/atomic_file.h"
 #include "output/file_descriptor.h"

@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/real_format.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "io/layout.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/label.h"

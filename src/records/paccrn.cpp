@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "records/bit_fields.h"
 #include "records/code_kernels.h"
 #include "records/host.h"

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "io/layout.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"

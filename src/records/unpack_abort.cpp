@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "io/layout.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 

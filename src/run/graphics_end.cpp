@@ -8,7 +8,7 @@
 #include "output/page_crop.h"
 #include "output/putmeta.h"
 #include "run/end_hints.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 
 namespace kestrel {
 namespace {

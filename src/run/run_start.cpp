@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/standard_streams.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
@@ -11,7 +11,7 @@
 #include "records/host.h"
 #include "run/end_hints.h"
 #include "run/guards.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 
 namespace kestrel {
 namespace {

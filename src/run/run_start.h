@@ -4,7 +4,7 @@
 // of whatever ended the run.
 #pragma once
 
-#include "run/command_line.h"
+#include "run/jclpnt.h"
 
 namespace kestrel {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/ncarg.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "output/frame_files.h"
 #include "output/output_kind.h"
 #include "output/page_crop.h"

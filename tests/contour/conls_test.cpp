@@ -13,9 +13,9 @@
 #include "contour/contyr.h"
 #include "driver/level_settings.h"
 #include "support/recording.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/units.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "records/record_framing.h"
 #include "support/temp_dir.h"
 

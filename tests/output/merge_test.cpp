@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "output/merge_journal.h"
 #include "output/prepoutput.h"
 #include "output/putmeta.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/units.h"
 #include "records/record_writer.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 
 namespace kestrel::testing_records {
 

@@ -1,6 +1,6 @@
 // pxit: the failure notice on the picture, the graphics closed, the
 // termination line, and the merge or the abort by the class of the status.
-#include "run/run_end.h"
+#include "run/termination.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/recording.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/units.h"
 #include "output/scoped_env.h"
 #include "support/temp_dir.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/recording.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "output/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -20,7 +20,7 @@
 #include "driver/level_settings.h"
 #include "graphics/ncarg.h"
 #include "io/units.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 #include "support/child_process.h"
 #include "support/keep_picture.h"
 #include "support/temp_dir.h"

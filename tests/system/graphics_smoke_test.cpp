@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphics/ncarg.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "run/workstation.h"
 #include "output/putmeta.h"
 #include "output/scoped_env.h"

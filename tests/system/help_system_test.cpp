@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/command_line_help.h"
+#include "run/help_and_version.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

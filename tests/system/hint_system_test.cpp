@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "io/run_end.h"
-#include "run/run_end.h"
+#include "io/ends.h"
+#include "run/termination.h"
 #include "records/record_writer.h"
 #include "support/card_text.h"
 #include "support/run_program.h"

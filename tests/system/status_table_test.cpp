@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "io/run_end.h"
-#include "run/run_end.h"
+#include "io/ends.h"
+#include "run/termination.h"
 #include "io/status_table.h"
 
 namespace kestrel {

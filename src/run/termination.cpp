@@ -1,4 +1,4 @@
-#include "run/run_end.h"
+#include "run/termination.h"
 
 #include <cstdio>
 #include <string>

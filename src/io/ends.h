@@ -74,7 +74,7 @@ bool end_named(std::string_view routine, int status, End& end);
 // Thrown by a routine below the run's end to end the run as `end`, with the
 // routine's own lines already on the listing; `notice` is the message of
 // an end without a termination line. main() hands it to the run's end
-// (src/run/run_end.h), which writes the termination line and the hints and
+// (src/run/termination.h), which writes the termination line and the hints and
 // exits as the status table says. Nothing is written between the throw and
 // the run's end.
 struct RunStop {

@@ -1,4 +1,4 @@
-#include "run/command_line.h"
+#include "run/jclpnt.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/units.h"
 #include "records/host.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 #include "support/temp_dir.h"
 
 namespace kestrel {

@@ -1,4 +1,4 @@
-#include "run/command_line.h"
+#include "run/jclpnt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "io/layout.h"
-#include "io/run_end.h"
+#include "io/ends.h"
 #include "io/text.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
 #include "run/card_feed.h"
-#include "run/run_end.h"
+#include "run/termination.h"
 
 namespace kestrel {
 

@@ -1,4 +1,4 @@
-#include "io/run_end.h"
+#include "io/ends.h"
 
 #include <cstdio>
 

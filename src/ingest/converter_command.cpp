@@ -1,4 +1,4 @@
-#include "ingest/command_line.h"
+#include "ingest/converter_command.h"
 
 #include <cstdio>
 #include <exception>

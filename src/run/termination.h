@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/run_end.h"
+#include "io/ends.h"
 
 namespace kestrel {
 

@@ -1,4 +1,4 @@
-#include "run/command_line_help.h"
+#include "run/help_and_version.h"
 
 #include <cstdio>
 
