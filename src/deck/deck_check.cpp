@@ -32,12 +32,6 @@ constexpr float kMostUniformLevels = 256;
 // Refusal: the run would end here. Thrown out of the walk.
 struct Refusal {};
 
-Names numbered(const std::string& name, int first, int count) {
-  Names n;
-  for (int k = 0; k < count; ++k) n.push_back({name + "(" + std::to_string(first + k) + ")", 1});
-  return n;
-}
-
 class Walk {
  public:
   Walk(const std::vector<std::string>& lines, std::string_view name, const DeckData* data)
@@ -65,17 +59,22 @@ class Walk {
   void out(const std::string& s) { check_.listing += s + "\n"; }
   void warn(std::size_t line, const std::string& what) {
     ++check_.warnings;
+    check_.warned.emplace_back(line, what);
     out("  warning: line " + std::to_string(line + 1) + ": " + what);
   }
   [[noreturn]] void refuse(const std::string& what, End end) {
     const StatusRow* row = ending_row(end_routine(end), end_status(end));
     out("  refused: " + what);
+    check_.end = end;
+    check_.refusal = what;
     out("  a run ends here with KESTREL " + std::to_string(end_status(end)) +
         (row ? ": " + std::string(row->condition) : ""));
     throw Refusal{};
   }
   [[noreturn]] void read_error(const std::string& what) {
     out("  refused: " + what);
+    check_.end = End::CardReadError;
+    check_.refusal = what;
     out("  a run stops here with a read error of the card deck (exit status 134)");
     throw Refusal{};
   }
@@ -88,22 +87,25 @@ class Walk {
     return true;
   }
 
-  // The next line read as a card of `kind` (its name followed by `number`).
-  Card card_of(const card_layouts::CardKind& kind, const Names& names,
-               const std::string& number = "") {
-    return card(std::string(kind.name) + number, kind.layout, names, kind.at_deck_end);
+  // The next line read as a card of `rules` (its name followed by
+  // `number`), its numbered fields counted from `first`.
+  Card card_of(const card_rules::CardRules& rules, const std::string& number = "", int first = 1) {
+    return card(rules, std::string(rules.kind.name) + number, first, rules.kind.at_deck_end);
   }
 
-  // The next line read as a card of `what` by `layout`; the end of the deck
+  // The next line read as a card `what` by its rules; the end of the deck
   // ends the run as `at_deck_end` says (End::CardReadError: a read error).
-  Card card(const std::string& what, std::string_view layout, const Names& names,
-            End at_deck_end, AxisWords* words = nullptr) {
+  Card card(const card_rules::CardRules& rules, const std::string& what, int first, End at_deck_end,
+            AxisWords* words = nullptr) {
     if (at_end()) {
       const std::string where = "the deck ends where " + what + " is read";
       if (at_deck_end == End::CardReadError) read_error(where);
       refuse(where, at_deck_end);
     }
     const std::size_t line = next_++;
+    check_.plots.back().push_back({line, &rules, first});
+    const Names names = card_rules::field_names(rules, first);
+    const std::string_view layout = rules.kind.layout;
     std::string text = lines_[line];
     out(" line " + std::to_string(line + 1) + ": " + what);
     for (const std::string& w : deck_check::line_warnings(text)) warn(line, w);
@@ -144,20 +146,17 @@ class Walk {
       warn(next_, "blank lines at the end of the deck: a run reads them as card 1 of "
                   "one more plot");
     out("plot " + std::to_string(++nplot_));
+    check_.plots.emplace_back();
     AxisWords words;
-    const Card c1 = card("card 1", card_layouts::kCard1,
-                         {{"SCALE", 1}, {"FLO", 1}, {"FHI", 1}, {"FINC", 1},
-                          {"ASPECT", 1}, {"(62-63)", 1}, {"(64-65)", 1}, {"(66-70)", 1},
-                          {"(71-75)", 1}, {"KPLOT", 1}, {"IANN", 1}, {"IHL", 1}},
-                         End::CardReadError, &words);
+    const Card c1 = card(card_rules::kCard1, "card 1", 1, End::CardReadError, &words);
     const std::size_t line1 = next_ - 1;
     if (words.kind == AxisWords::Kind::Words)
       out(std::string("    AXES       62-75   ") +
           (words.log_x && words.log_y ? "LOG XY" : words.log_x ? "LOG X" : "LOG Y"));
     const double finc = value(c1, "FINC"), scale = value(c1, "SCALE");
-    if (finc < 0 && scale == 0)
-      refuse("line " + std::to_string(line1 + 1) + ": SCALE 0 with a negative FINC",
-             End::AutomaticScaleWithExplicitLevels);
+    if (const auto broken =
+            card_rules::levels_request(static_cast<float>(scale), static_cast<float>(finc)))
+      refuse("line " + std::to_string(line1 + 1) + ": " + broken->reason, broken->end);
     const int kplot = static_cast<int>(value(c1, "KPLOT"));
     check_switches(line1, kplot, static_cast<int>(value(c1, "IANN")),
                    static_cast<int>(value(c1, "IHL")));
@@ -165,16 +164,14 @@ class Walk {
     if (scale != 0 && finc >= 0 && kplot >= 0 && kplot <= 3)
       uniform_levels(line1, static_cast<float>(scale), static_cast<float>(value(c1, "FLO")),
                      static_cast<float>(value(c1, "FHI")), static_cast<float>(finc));
-    const Card c2 = card_of(card_layouts::kCard2,
-                            {{"XLABEL", 20}, {"XMIN", 1}, {"XMAX", 1}, {"YLABEL", 20},
-                             {"YMIN", 1}, {"YMAX", 1}});
+    const Card c2 = card_of(card_rules::kCard2);
     colons(c2, next_ - 1);
     check_axes(next_ - 1, words, c2);
-    const Card c3 = card_of(card_layouts::kCard3, {{"TITLE", 80}});
+    const Card c3 = card_of(card_rules::kCard3);
     colons(c3, next_ - 1);
     const bool shaded = kplot == 2 || kplot == 3;
     if (shaded) shading_cards();
-    const double nreq = finc < 0 ? std::trunc(-finc) : 0;
+    const int nreq = finc < 0 ? card_rules::levels_requested(static_cast<float>(-finc)) : 0;
     if (kplot >= 0 && kplot <= 3 && nreq > 0) level_cards(nreq, shaded);
     return true;
   }
@@ -286,29 +283,24 @@ class Walk {
   }
 
   void shading_cards() {
-    const Card p = card_of(card_layouts::kPatternCard,
-                           [] { Names n{{"WHITFG", 1}, {"NPATS", 1}};
-                                for (auto& x : numbered("IPAT", 1, kPerCard)) n.push_back(x);
-                                return n; }());
+    const Card p = card_of(card_rules::kPatternCard);
     const std::size_t line = next_ - 1;
     const int npats = static_cast<int>(value(p, "NPATS"));
-    if (npats < 1 || npats > kMaxBands)
-      refuse("line " + std::to_string(line + 1) + ": NPATS " + std::to_string(npats) +
-                 " is outside 1 to " + std::to_string(kMaxBands), End::BadPatternCard);
+    if (const auto broken = card_rules::band_count(npats))
+      refuse("line " + std::to_string(line + 1) + ": " + broken->reason, broken->end);
     const std::string bands = "NPATS is " + std::to_string(npats);
     check_codes(Card{{p.fields.begin() + 2, p.fields.end()}, {}}, line, 1, npats, bands);
     for (int first = kPerCard + 1; first <= npats; first += kPerCard) {
-      const Card more = card_of(card_layouts::kMorePatternCard, numbered("IPAT", first, kPerCard),
-                                " " + std::to_string(first / kPerCard + 1));
+      const Card more =
+          card_of(card_rules::kMorePatternCard, " " + std::to_string(first / kPerCard + 1), first);
       check_codes(more, next_ - 1, first, npats, bands);
     }
     const int cards = (npats + kPerCard - 1) / kPerCard;
     for (int k = 1; k <= cards; ++k) {
       const int first = (k - 1) * kPerCard + 1;
-      const Card s = k == 1 ? card_of(card_layouts::kFirstShadingLevelCard,
-                                      numbered("CLEV", first, kPerCard))
-                            : card_of(card_layouts::kShadingLevelCard,
-                                      numbered("CLEV", first, kPerCard), " " + std::to_string(k));
+      const Card s = k == 1
+                         ? card_of(card_rules::kFirstShadingLevelCard, "", first)
+                         : card_of(card_rules::kShadingLevelCard, " " + std::to_string(k), first);
       const std::size_t sline = next_ - 1;
       count_fields(s, sline, first, npats - 1,
                    ("NPATS " + std::to_string(npats) + " bands take " +
@@ -322,12 +314,9 @@ class Walk {
     count_fields(c, line, first, npats, bands.c_str());
     for (std::size_t k = 0; k < c.fields.size(); ++k) {
       const int band = first + static_cast<int>(k);
-      const int code = static_cast<int>(c.fields[k].number);
-      if (band <= npats && (code < kLowestFill || code > kHighestFill))
-        refuse("line " + std::to_string(line + 1) + ": fill code " + std::to_string(code) +
-                   " of band " + std::to_string(band) + " is outside " +
-                   std::to_string(kLowestFill) + " to " + std::to_string(kHighestFill),
-               End::BadPatternCard);
+      if (band > npats) continue;
+      if (const auto broken = card_rules::fill_code(static_cast<int>(c.fields[k].number), band))
+        refuse("line " + std::to_string(line + 1) + ": " + broken->reason, broken->end);
     }
   }
 
@@ -349,17 +338,14 @@ class Walk {
     }
   }
 
-  void level_cards(double nreq, bool shaded) {
-    if (nreq > kMaxLevels)
-      refuse("FINC asks for " + std::to_string(static_cast<long long>(nreq)) +
-                 " explicit levels, more than " + std::to_string(kMaxLevels),
-             shaded ? End::TooManyLevelsShaded : End::TooManyLevelsLines);
-    const int narb = static_cast<int>(nreq);
+  void level_cards(int nreq, bool shaded) {
+    if (const auto broken = card_rules::level_count(nreq, shaded))
+      refuse(broken->reason, broken->end);
+    const int narb = nreq;
     const int cards = (narb + kPerCard - 1) / kPerCard;
     for (int k = 1; k <= cards; ++k) {
       const int first = (k - 1) * kPerCard + 1;
-      const Card c = card_of(card_layouts::kLevelCard, numbered("ARB", first, kPerCard),
-                             " " + std::to_string(k));
+      const Card c = card_of(card_rules::kLevelCard, " " + std::to_string(k), first);
       count_fields(c, next_ - 1, first, narb,
                    ("FINC asks for " + std::to_string(narb) + " levels").c_str());
     }

@@ -4,16 +4,37 @@
 // No data file is read and nothing is drawn.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "deck/card_rules.h"
+#include "io/ends.h"
+
 namespace kestrel {
+
+// A card of a plot as the checker found it: its line (0-based), its rules
+// and the number of its first numbered field (IPAT(8) on pattern card 2).
+struct CardAt {
+  std::size_t line = 0;
+  const card_rules::CardRules* rules = nullptr;
+  int first = 1;
+};
 
 struct DeckCheck {
   std::string listing;  // the cards, their fields and the warnings
   int warnings = 0;
   bool refused = false;  // a run would end on this deck before its end
+  // The end a run would take on the deck when refused; End::CardReadError
+  // for a card it cannot read.
+  std::optional<End> end;
+  std::string refusal;  // why, as the listing says it
+  // The lines of the warnings, 0-based, and their text, in order.
+  std::vector<std::pair<std::size_t, std::string>> warned;
+  // The cards of each plot read before the end (all of them when not
+  // refused).
+  std::vector<std::vector<CardAt>> plots;
   // 0 clean, 1 with warnings, 2 refused.
   int exit_status() const { return refused ? 2 : warnings > 0 ? 1 : 0; }
 };

@@ -28,6 +28,7 @@ struct CardKind {
 // fields read for no effect; 76 KPLOT, 77-78 IANN, 79-80 IHL. The deck
 // ending here ends the run normally (after a plot) or with End::NoPlot.
 inline constexpr std::string_view kCard1 = "(10X,5E10.0,1X,2I2,2I5,I1,2I2)";
+inline constexpr CardKind kCard1Kind{"card 1", kCard1, End::DeckDone};
 // Columns 1-20 XLABEL, 21-40 XMIN and XMAX, 41-60 YLABEL, 61-80 YMIN, YMAX.
 inline constexpr CardKind kCard2{"card 2", "(20A1,2E10.0,20A1,2E10.0)", End::DeckEndsAtCard2};
 // Columns 1-80 TITLE.

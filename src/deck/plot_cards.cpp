@@ -1,14 +1,13 @@
 #include "deck/plot_cards.h"
 
 #include <cctype>
-#include <climits>
-#include <cmath>
 #include <span>
 #include <string>
 
+#include "deck/card_reader.h"
+#include "deck/card_rules.h"
 #include "deck/cards.h"
 #include "deck/layouts.h"
-#include "deck/card_reader.h"
 #include "io/free_form.h"
 #include "io/layout.h"
 #include "io/unit_numbers.h"
@@ -45,13 +44,6 @@ void set_switches(const AnnotationRow& row, Pppp& p) {
   p.on[5] = row.line_labels;
 }
 
-// The whole part of a positive FINC, saturated so that a huge interval
-// asks for "too many" levels instead of overflowing the count.
-int levels_requested(float finc) {
-  if (!(finc < 2147483648.0f)) return INT_MAX;
-  return static_cast<int>(std::trunc(finc));
-}
-
 }  // namespace
 
 Pppp annotation_switches(const Pppp& pppp, int iann) {
@@ -70,13 +62,13 @@ int fold_ihl(int ihl) {
 }
 
 void derive_levels_request(Card1& c1, Arbi& arbi) {
-  if (c1.finc < 0 && c1.scale == 0) {
+  if (const auto broken = card_rules::levels_request(c1.scale, c1.finc)) {
     write_free(kListingUnit, {"CAN NOT HAVE BOTH SCALE = 0 AND FINC < 0"});
-    stop_run(End::AutomaticScaleWithExplicitLevels);
+    stop_run(broken->end);
   }
   if (c1.finc < 0) {
     c1.finc = -c1.finc;
-    arbi.nreq = levels_requested(c1.finc);
+    arbi.nreq = card_rules::levels_requested(c1.finc);
   } else {
     arbi.nreq = 0;
   }
@@ -84,10 +76,7 @@ void derive_levels_request(Card1& c1, Arbi& arbi) {
 
 bool read_card1(Card1& c1, Pppp& pppp, Arbi& arbi) {
   int unused[4] = {};
-  const Targets targets = {into(c1.scale),  into(c1.flo),     into(c1.fhi),
-                           into(c1.finc),   into(c1.aspect),  into(unused[0]),
-                           into(unused[1]), into(unused[2]),  into(unused[3]),
-                           into(c1.kplot),  into(c1.iann),    into(c1.ihl)};
+  const Targets targets = card_rules::targets_of(card_rules::kCard1, {.c1 = &c1, .spare = unused});
   std::string line;
   if (!read_card_line(line)) return false;
   // Axis words in columns 62-75 stand where numbers of no effect stood:
@@ -119,10 +108,6 @@ const Layout kCard3(card_layouts::kCard3.layout);
 constexpr std::size_t kAxisTitleRead = 20;  // the rest is room for a prefix
 constexpr std::size_t kTitleRead = 80;
 
-std::span<char> read_part(std::span<char> text, std::size_t n) {
-  return text.first(n);
-}
-
 std::string_view as_text(std::span<const char> text, std::size_t n) {
   return std::string_view(text.data(), n);
 }
@@ -130,13 +115,7 @@ std::string_view as_text(std::span<const char> text, std::size_t n) {
 }  // namespace
 
 void read_card2(Card2& c2) {
-  Targets t;
-  append_char_targets(t, read_part(c2.xlabel, kAxisTitleRead));
-  t.push_back(into(c2.xmin));
-  t.push_back(into(c2.xmax));
-  append_char_targets(t, read_part(c2.ylabel, kAxisTitleRead));
-  t.push_back(into(c2.ymin));
-  t.push_back(into(c2.ymax));
+  const Targets t = card_rules::targets_of(card_rules::kCard2, {.c2 = &c2});
   read_card_of(card_layouts::kCard2, kCard2, t, card_layouts::kCard2.name);
 
   Values echo;
@@ -150,8 +129,7 @@ void read_card2(Card2& c2) {
 }
 
 void read_card3(Card3& c3) {
-  Targets t;
-  append_char_targets(t, read_part(c3.title, kTitleRead));
+  const Targets t = card_rules::targets_of(card_rules::kCard3, {.c3 = &c3});
   read_card_of(card_layouts::kCard3, kCard3, t, card_layouts::kCard3.name);
 
   Values echo;

@@ -5,14 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "deck/card_reader.h"
+#include "deck/card_rules.h"
 #include "deck/cards.h"
 #include "deck/layouts.h"
-#include "deck/card_reader.h"
+#include "io/ends.h"
 #include "io/free_form.h"
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
-#include "io/ends.h"
 
 namespace kestrel {
 
@@ -29,18 +30,20 @@ constexpr int kPerCard = card_layouts::kFieldsPerCard;
 // fillcb holds 28 bands: a larger count would send the card reads and the
 // fills past its end, so the card is refused as soon as it is read.
 void check_band_count(int npats) {
-  if (npats >= 1 && npats <= kMaxBands) return;
+  const auto broken = card_rules::band_count(npats);
+  if (!broken) return;
   write_free(kListingUnit, {"INVALID PATTERN CARD, NPATS=", npats});
-  stop_run(End::BadPatternCard);
+  stop_run(broken->end);
 }
 
 // Bands first..last (1-based) of the card just read, as far as NPATS.
 void check_fill_codes(const Fillcb& fillcb, int first, int last) {
   for (int band = first; band <= std::min(last, fillcb.npats); ++band) {
     const int code = fillcb.ipat[static_cast<std::size_t>(band - 1)];
-    if (code >= kLowestFill && code <= kHighestFill) continue;
+    const auto broken = card_rules::fill_code(code, band);
+    if (!broken) continue;
     write_free(kListingUnit, {"INVALID FILL CODE", code, " IN BAND", band});
-    stop_run(End::BadPatternCard);
+    stop_run(broken->end);
   }
 }
 
@@ -162,9 +165,9 @@ const Layout kLevelCard(card_layouts::kLevelCard.layout);
 void read_explicit_levels(Arbi& arbi, bool shaded) {
   if (arbi.nreq == 0) return;  // NARB keeps its value
   arbi.narb = arbi.nreq;
-  if (arbi.narb > kMaxLevels) {
+  if (const auto broken = card_rules::level_count(arbi.narb, shaded)) {
     write_free(kListingUnit, {"TOO MANY CONTOUR LEVELS, NPATS=", arbi.narb});
-    stop_run(shaded ? End::TooManyLevelsShaded : End::TooManyLevelsLines);
+    stop_run(broken->end);
   }
   // Every card is read whole: the last card's fields past NARB go into the
   // following slots of ARB.
