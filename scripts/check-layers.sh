@@ -4,25 +4,51 @@
 # has no upward edge and no cycle. scripts/check-layers.sh [SOURCE_DIR]
 # prints each wrong include and fails; the build runs it, and so does CTest.
 set -euo pipefail
-src=${1:-$(cd "$(dirname "$0")/.." && pwd)}/src
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+src=$root/src
 
-# module: the modules below it, in the link direction
-# io <- deck, records <- contour <- shading; records <- output <- run;
-# all of them <- driver (graphics beside them).
-declare -A below=(
-  [io]=""
-  [graphics]=""
-  [deck]="io"
-  [records]="io"
-  [contour]="io deck records graphics"
-  [shading]="io deck records contour graphics"
-  [output]="io records graphics"
-  [run]="io records output graphics"
-  [ingest]="io records"
-  [driver]="io deck records contour shading output run graphics"
-)
+# The layer table, cmake/layers.txt (CMakeLists.txt links the modules by the
+# same rows): each module and the modules it links. A module may include
+# the headers of the modules below it: those its row reaches, directly or
+# through theirs.
+declare -A links=()
+while IFS= read -r row; do
+  [[ $row =~ ^([a-z_]+):(.*)$ ]] || continue
+  links[${BASH_REMATCH[1]}]=$(echo ${BASH_REMATCH[2]})
+done <"$root/cmake/layers.txt"
 
 status=0
+reaches() {  # reaches FROM TO SEEN
+  local m
+  for m in ${links[$1]-}; do
+    [[ $m == "$2" ]] && return 0
+    [[ " $3 " == *" $m "* ]] && continue
+    reaches "$m" "$2" "$3 $m" && return 0
+  done
+  return 1
+}
+# The table itself goes one way: fail on a module reached from itself, or
+# on a row naming a module the table lacks.
+for module in "${!links[@]}"; do
+  for m in ${links[$module]}; do
+    if [[ -z ${links[$m]+set} ]]; then
+      echo "check-layers: cmake/layers.txt: $module links $m, which has no row" >&2
+      status=1
+    fi
+  done
+  if reaches "$module" "$module" ""; then
+    echo "check-layers: the module table has a cycle through $module" >&2
+    status=1
+  fi
+done
+declare -A below=()
+for module in "${!links[@]}"; do
+  below[$module]=""
+  for m in "${!links[@]}"; do
+    [[ $m != "$module" ]] && reaches "$module" "$m" "" && below[$module]+=" $m"
+  done
+done
+
 for dir in "$src"/*/; do
   module=$(basename "$dir")
   if [[ -z ${below[$module]+set} ]]; then
@@ -41,21 +67,4 @@ for dir in "$src"/*/; do
            sed -E 's/:#include "/:/; s/"$//')
 done
 
-# The table itself goes one way: walk it from every module and fail on a
-# module reached from itself.
-reaches() {  # reaches FROM TO SEEN
-  local m
-  for m in ${below[$1]}; do
-    [[ $m == "$2" ]] && return 0
-    [[ " $3 " == *" $m "* ]] && continue
-    reaches "$m" "$2" "$3 $m" && return 0
-  done
-  return 1
-}
-for module in "${!below[@]}"; do
-  if reaches "$module" "$module" ""; then
-    echo "check-layers: the module table has a cycle through $module" >&2
-    status=1
-  fi
-done
 exit $status

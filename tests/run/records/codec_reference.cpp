@@ -2,7 +2,7 @@
 // the yardstick for the specialised loops.
 #include <cmath>
 
-#include "records/codec_reference.h"
+#include "codec_reference.h"
 
 namespace kestrel {
 

@@ -9,7 +9,7 @@
 
 #include "record_fixture.h"
 #include "records/bit_fields.h"
-#include "records/codec_reference.h"
+#include "codec_reference.h"
 #include "records/host.h"
 #include "records/paccrn.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "record_fixture.h"
-#include "records/text_records.h"
+#include "text_records.h"
 #include "records/host.h"
 #include "records/label.h"
 #include "records/paccrn.h"

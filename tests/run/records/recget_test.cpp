@@ -12,7 +12,7 @@
 #include "records/label.h"
 #include "records/label_faults.h"
 #include "records/nc4to8.h"
-#include "records/text_records.h"
+#include "text_records.h"
 
 namespace kestrel {
 namespace {
