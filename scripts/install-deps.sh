@@ -30,6 +30,7 @@ test_packages=(
   clang libclang-rt-14-dev                       # libFuzzer for the record reader
   python3 python3-matplotlib time parallel       # fuzzing, bench/, pictures
   slurm-wlm munge                                # tests/slurm/: a one-node cluster
+  gcovr                                          # scripts/coverage.sh
 )
 
 case ${1:-} in
