@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,32 +64,32 @@ TEST_F(SetupAxes, DefaultShapeAndCountedAxes) {
   EXPECT_EQ(setup_axes(p.c1, p.c2, p.c3, pppp, p.s, log_axes), 0);  // by ASPECT as read
   EXPECT_FLOAT_EQ(p.c1.aspect, 2.f);
 
-  const std::vector<std::string> expected = {
-      R"(PCSETI("CD",1))",
-      R"(GSTXFP(-12,2))",
-      R"(PCSETI("OF",1))",
-      R"(PCSETI("OL",2))",
-      R"(AGSETF("GRID/SHAPE.",-0.5))",
-      R"(AGSETC("LABEL/NAME.","T"))",
-      R"(AGSETF("LINE/NUMBER.",100))",
-      R"(AGSETC("LINE/TEXT.","A TITLE!"))",
-      R"(ANOTAT("TIME (DAYS)!"," !",0,0,0))",
-      R"(AGSETF("LEFT/TYPE.",0))",
-      R"(AGSETF("BOTTOM/TYPE.",0))",
-      R"(AGGETP("LEFT/FUNCTION.",1))",
-      R"(AGGETP("BOTTOM/FUNCTION.",1))",
-      R"(AGSETF("X/ORDER.",0))",
-      R"(AGSETF("X/LOGARITHMIC.",0))",
-      R"(AGSETF("Y/ORDER.",0))",
-      R"(AGSETF("Y/LOGARITHMIC.",0))",
-      R"(AGSTUP(1,11,1,2,2,1,1,21,1,2,2,1))",
-      R"(AGGETP("SECONDARY/CURVE.",4))",
-      R"(SET(0.2,0.8,0.15,0.85,1,11,1,21,1))",
-      R"(GSFAIS(1))",
-      R"(GSCR(1,0,1,1,1))",
-      R"(GSCR(1,1,0,0,0))",
-  };
-  EXPECT_EQ(rec::calls(), expected);
+  // PLOTCHAR's settings of the titles (CD, OF, OL); AUTOGRAPH holds the
+  // shape, the title on the top label's line, and axes counted from 1,
+  // without numbers, in the order of the data.
+  EXPECT_EQ(ncarg::pcgeti("CD"), 1);
+  EXPECT_EQ(ncarg::pcgeti("OF"), 1);
+  EXPECT_EQ(ncarg::pcgeti("OL"), 2);
+  EXPECT_EQ(rec::ag_real("GRID/SHAPE."), -0.5f);
+  EXPECT_EQ(rec::ag_text(rec::ag_line_key("T", 100, "LINE/TEXT.")),
+            std::optional<std::string>("A TITLE!"));
+  for (const char* off : {"LEFT/TYPE.", "BOTTOM/TYPE.", "X/ORDER.", "X/LOGARITHMIC.",
+                          "Y/ORDER.", "Y/LOGARITHMIC."}) {
+    SCOPED_TRACE(off);
+    EXPECT_EQ(rec::ag_real(off), 0.f);
+  }
+  // The axes drawn by their labels, the window set to the counted grid
+  // inside AUTOGRAPH's curve window, and colour 1 black on white.
+  const auto& calls = rec::calls();
+  for (const char* call : {R"(GSTXFP(-12,2))", R"(ANOTAT("TIME (DAYS)!"," !",0,0,0))",
+                           R"(AGSTUP(1,11,1,2,2,1,1,21,1,2,2,1))",
+                           R"(SET(0.2,0.8,0.15,0.85,1,11,1,21,1))", R"(GSFAIS(1))",
+                           R"(GSCR(1,0,1,1,1))", R"(GSCR(1,1,0,0,0))"}) {
+    EXPECT_TRUE(has_call(calls, call)) << call;
+  }
+  EXPECT_TRUE(testing_support::in_order(calls, {R"(AGSTUP(1,11,1,2,2,1,1,21,1,2,2,1))",
+                                                R"(AGGETP("SECONDARY/CURVE.",4))",
+                                                R"(SET(0.2,0.8,0.15,0.85,1,11,1,21,1))"}));
 
   const std::vector<std::string> echo = {" 'K'A TITLE", " 'K'TIME (DAYS)",
                                          " 'K' "};

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct State {
   bool field_range = false;  // CPRECT sets ZMN and ZMX
   bool label_list_unreadable = false;
   Extent drawn;  // what drawn_extent answers, until a frame advance
+  // AUTOGRAPH's parameters as set, those of a label's line under the label
+  // and line LABEL/NAME. and LINE/NUMBER. chose last.
+  std::map<std::string, float> ag_reals;
+  std::map<std::string, std::string> ag_texts;
+  std::string ag_label;
+  float ag_line = 0;
 };
 
 State& state() {
@@ -125,6 +132,19 @@ void preset_pc_int(std::string_view name, int value) {
 void preset_pc_real(std::string_view name, float value) {
   state().reals[pc_key(name)] = value;
 }
+std::string ag_line_key(std::string_view label, float line, std::string_view name) {
+  return "LABEL " + std::string(label) + " LINE " + real_text(line) + " " + std::string(name);
+}
+std::optional<float> ag_real(std::string_view name) {
+  auto it = state().ag_reals.find(std::string(name));
+  if (it == state().ag_reals.end()) return std::nullopt;
+  return it->second;
+}
+std::optional<std::string> ag_text(std::string_view name) {
+  auto it = state().ag_texts.find(std::string(name));
+  if (it == state().ag_texts.end()) return std::nullopt;
+  return it->second;
+}
 void preset_ag_window(float left, float right, float bottom, float top) {
   state().ag_window = {left, right, bottom, top};
 }
@@ -200,10 +220,27 @@ void pwritx(float x, float y, std::string_view text, int isize, int iori,
          icnt);
 }
 
+namespace {
+
+// The parameters of one line of a label are those of the label and line
+// chosen last; the lines' end mark and length are AUTOGRAPH's own.
+std::string ag_key(std::string_view name) {
+  const bool of_a_line = name.starts_with("LINE/") && name != "LINE/END." &&
+                         name != "LINE/MAXIMUM." && name != "LINE/NUMBER.";
+  if (!of_a_line) return std::string(name);
+  return recording::ag_line_key(state().ag_label, state().ag_line, name);
+}
+
+}  // namespace
+
 void agsetc(std::string_view name, std::string_view value) {
+  if (name == "LABEL/NAME.") state().ag_label = std::string(value);
+  state().ag_texts[ag_key(name)] = std::string(value);
   record("AGSETC", name, value);
 }
 void agsetf(std::string_view name, float value) {
+  if (name == "LINE/NUMBER.") state().ag_line = value;
+  state().ag_reals[ag_key(name)] = value;
   record("AGSETF", name, value);
 }
 void aggetp(std::string_view name, std::span<float> out) {

@@ -13,6 +13,7 @@
 // the preset functions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,14 @@ void preset_scan_areas(std::vector<ScanArea> areas);
 void simulate_field_range(bool on);
 // label_boxes answers that CONPACK's label list cannot be read.
 void simulate_unreadable_label_list(bool on);
+
+// AUTOGRAPH's parameters as the calls left them (nothing where none was
+// set): ag_real("X/NICE."), and a line of a label, chosen by LABEL/NAME.
+// and LINE/NUMBER. when it was set, by ag_real(ag_line_key("T", 100,
+// "LINE/CHARACTER.")).
+std::optional<float> ag_real(std::string_view name);
+std::optional<std::string> ag_text(std::string_view name);
+std::string ag_line_key(std::string_view label, float line, std::string_view name);
 
 // The shortest text that reads back as the same float ("0.002", "1e+38").
 std::string real_text(float v);
