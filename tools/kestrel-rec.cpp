@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "run/help_and_version.h"
-#include "contour/special_value.h"
 #include "contour/scale.h"
+#include "contour/special_value.h"
+#include "deck/card_edit.h"
 #include "deck/deck_check.h"
 #include "ingest/converter_command.h"
 #include "ingest/from_grib.h"
@@ -41,12 +41,13 @@
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/host.h"
-#include "run/termination.h"
 #include "records/label.h"
 #include "records/packing_range.h"
 #include "records/recget.h"
 #include "records/record_writer.h"
 #include "records/recup2.h"
+#include "run/help_and_version.h"
+#include "run/termination.h"
 
 namespace {
 
@@ -60,10 +61,11 @@ const char* const kUsage =
     "       kestrel-rec pack [--kind K] [--name N] [--level L] [--step S]\n"
     "                        [--khem H] [--npack P] TEXT OUT\n"
     "       kestrel-rec cards DECK [DATA]\n"
+    "       kestrel-rec cards DECK --set PLOT:NAME=VALUE... | --show PLOT\n"
     "       kestrel-rec --help | --version\n";
 
-const std::string kHelp = std::string(kUsage) + ingest::kFromNetcdfUsage +
-    ingest::kFromGribUsage +
+const std::string kHelp =
+    std::string(kUsage) + ingest::kFromNetcdfUsage + ingest::kFromGribUsage +
     "\n"
     "Looks into labelled record files with KESTREL's own reader, writes them,\n"
     "and checks card decks with KESTREL's own card reader.\n"
@@ -81,6 +83,11 @@ const std::string kHelp = std::string(kUsage) + ingest::kFromNetcdfUsage +
     "                  every card of DECK, each field as KESTREL reads it, plot by\n"
     "                  plot, with warnings about what usually goes wrong; with the\n"
     "                  data file DATA, the scale SCALE 0 would choose\n"
+    "    --set PLOT:NAME=VALUE  (repeatable) writes VALUE into field NAME of plot\n"
+    "                  PLOT's cards (2:IANN=2, 1:YTITLE=\"DEPTH (M)\"); a value that\n"
+    "                  does not fit or that the deck's rules refuse leaves DECK as\n"
+    "                  it was (status 2)\n"
+    "    --show PLOT   the fields of plot PLOT's cards by name, with their columns\n"
     "  from-netcdf FILE VAR OUT, from-grib FILE OUT\n"
     "                  a netCDF variable or GRIB messages as a section of\n"
     "                  records, with card 2 for it (man kestrel-rec)\n"
@@ -326,6 +333,17 @@ int check_cards(const std::string& deck, const std::string& data) {
   return check_deck_file(deck, &d);
 }
 
+// The values of --set PLOT:NAME=VALUE from argument 3 on; any other
+// argument is a wrong command line.
+std::vector<std::string> set_options(int argc, char** argv) {
+  std::vector<std::string> specs;
+  for (int i = 3; i < argc; i += 2) {
+    if (std::string(argv[i]) != "--set" || i + 1 >= argc) fail(usage(), 2);
+    specs.emplace_back(argv[i + 1]);
+  }
+  return specs;
+}
+
 int64_t parse_count(const std::string& text, const char* what) {
   char* end = nullptr;
   errno = 0;
@@ -473,6 +491,10 @@ int run(int argc, char** argv) {
                                    : std::nullopt);
   if (command == "pack") return pack(argc, argv);
   if (command == "cards" && argc == 3) return check_deck_file(argv[2]);
+  if (command == "cards" && argc == 5 && std::string(argv[3]) == "--show")
+    return show_deck_plot(argv[2], argv[4]);
+  if (command == "cards" && argc >= 5 && std::string(argv[3]) == "--set")
+    return edit_deck_file(argv[2], set_options(argc, argv));
   if (command == "cards" && argc == 4) return check_cards(argv[2], argv[3]);
   // The model file is read in a child process: a damaged file that crashes
   // the library ends the command with a message, not a crash of the tool.
