@@ -84,7 +84,7 @@ const std::string kHelp =
     "                  plot, with warnings about what usually goes wrong; with the\n"
     "                  data file DATA, the scale SCALE 0 would choose\n"
     "    --set PLOT:NAME=VALUE  (repeatable) writes VALUE into field NAME of plot\n"
-    "                  PLOT's cards (2:IANN=2, 1:YTITLE=\"DEPTH (M)\"); a value that\n"
+    "                  PLOT's cards (2:IANN=2, 1:YLABEL=\"DEPTH (M)\"); a value that\n"
     "                  does not fit or that the deck's rules refuse leaves DECK as\n"
     "                  it was (status 2)\n"
     "    --show PLOT   the fields of plot PLOT's cards by name, with their columns\n"
