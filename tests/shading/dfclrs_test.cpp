@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
 #include "support/recording.h"
 #include "shading/recorded_call.h"
@@ -73,17 +74,20 @@ TEST(Dfclrs, DefinesOnlyTheIndicesThePlotsCodesName) {
   for (size_t k = 0; k < std::size(codes); ++k) ipat[k] = codes[k];
   ipat[7] = 150;  // beyond the bands in use: not examined
   dfclrs(-7, ipat);
-  const std::vector<std::string> expected = {
-      "GSCR(1,0,1,1,1)",      "GSCR(1,1,0,0,0)",   "GSFAIS(1)",
-      "HSVRGB(0,1,1)",        "GSCR(1,2,1,0,0)",   "HSVRGB(0,0,0)",
-      "GSCR(1,38,0,0,0)",     "HSVRGB(300,1,0.5)", "GSCR(1,101,0.5,0,0.5)",
-      "HSVRGB(60,0.25,1)",    "GSCR(1,102,1,1,0.75)",
-      "HSVRGB(320,1,0.5)",
+  // Background and foreground, and the colour of each colour code; codes
+  // 200 and 420 are patterns and define no colour.
+  const std::map<int, std::array<float, 3>> expected = {
+      {0, {1, 1, 1}},     {1, {0, 0, 0}},          {2, {1, 0, 0}},
+      {38, {0, 0, 0}},    {101, {0.5f, 0, 0.5f}},  {102, {1, 1, 0.75f}},
   };
-  ASSERT_EQ(calls().size(), expected.size() + 1);
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls()[i], expected[i]);
-  // Codes 200 and 420 are patterns: index 171 is the last definition.
-  EXPECT_EQ(calls().back().rfind("GSCR(1,171,0.5,0,", 0), 0u) << calls().back();
+  auto table = ncarg::recording::colour_table();
+  ASSERT_EQ(table.count(171), 1u);
+  EXPECT_FLOAT_EQ(table[171][0], 0.5f);
+  EXPECT_FLOAT_EQ(table[171][1], 0);
+  EXPECT_NEAR(table[171][2], 1.0f / 3.0f, 1e-6);
+  table.erase(171);
+  EXPECT_EQ(table, expected);
+  EXPECT_EQ(ncarg::recording::fill_area_style(), 1);
 }
 
 TEST(Dfclrs, ABandCountBeyondTheRecordExaminesOnlyItsEntries) {

@@ -39,6 +39,9 @@ struct State {
   std::map<std::string, std::string> ag_texts;
   std::string ag_label;
   float ag_line = 0;
+  // The colour table as GSCR left it, and the fill-area style of GSFAIS.
+  std::map<int, std::array<float, 3>> colours;
+  int fill_area_style = 0;
 };
 
 State& state() {
@@ -135,6 +138,8 @@ void preset_pc_real(std::string_view name, float value) {
 std::string ag_line_key(std::string_view label, float line, std::string_view name) {
   return "LABEL " + std::string(label) + " LINE " + real_text(line) + " " + std::string(name);
 }
+std::map<int, std::array<float, 3>> colour_table() { return state().colours; }
+int fill_area_style() { return state().fill_area_style; }
 std::optional<float> ag_real(std::string_view name) {
   auto it = state().ag_reals.find(std::string(name));
   if (it == state().ag_reals.end()) return std::nullopt;
@@ -171,9 +176,13 @@ int gqops() {
   return state().gks_state;
 }
 void gscr(int wkid, int ci, float r, float g, float b) {
+  state().colours[ci] = {r, g, b};
   record("GSCR", wkid, ci, r, g, b);
 }
-void gsfais(int ints) { record("GSFAIS", ints); }
+void gsfais(int ints) {
+  state().fill_area_style = ints;
+  record("GSFAIS", ints);
+}
 void gslwsc(float lwidth) {
   state().line_width = lwidth;
   record("GSLWSC", lwidth);

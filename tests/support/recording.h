@@ -13,6 +13,8 @@
 // the preset functions.
 #pragma once
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +72,11 @@ void simulate_unreadable_label_list(bool on);
 std::optional<float> ag_real(std::string_view name);
 std::optional<std::string> ag_text(std::string_view name);
 std::string ag_line_key(std::string_view label, float line, std::string_view name);
+
+// The colour table as the calls of GSCR left it (index: red, green, blue),
+// and the fill-area style GSFAIS set last (0 until one is set).
+std::map<int, std::array<float, 3>> colour_table();
+int fill_area_style();
 
 // The shortest text that reads back as the same float ("0.002", "1e+38").
 std::string real_text(float v);
