@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "contour/contyr.h"
 #include "deck/cards.h"
+#include "graphics/ncarg.h"
 #include "support/recording.h"
 
 namespace kestrel {
@@ -14,22 +17,22 @@ namespace {
 
 namespace rec = ncarg::recording;
 
-const std::string kNcl = R"(CPGETI("NCL - NUMBER OF CONTOUR LEVELS"))";
-
-std::string pai(int i) {
-  return R"(CPSETI("PAI - PARAMETER ARRAY INDEX",)" + std::to_string(i) + ")";
+// A level's line width (CLL) and use (CLU: 1 line, 3 line and label, 0
+// neither) as CONPACK holds them.
+struct Level {
+  float cll;
+  int clu;
+  bool operator==(const Level&) const = default;
+};
+std::vector<Level> levels_held(int ncl) {
+  std::vector<Level> out;
+  for (int i = 1; i <= ncl; ++i) {
+    ncarg::cpseti("PAI", i);
+    out.push_back({ncarg::cpgetr("CLL"), ncarg::cpgeti("CLU")});
+  }
+  return out;
 }
-std::vector<std::string> heavy(int i) {
-  return {pai(i), R"(CPSETR("CLL - CONTOUR LINE LINE WIDTH",2))",
-          R"(CPSETI("CLU",3))"};
-}
-std::vector<std::string> odd(int i, const char* w) {
-  return {pai(i), std::string(R"(CPSETR("CLL",)") + w + ")",
-          R"(CPSETI("CLU",1))"};
-}
-void add(std::vector<std::string>& to, const std::vector<std::string>& more) {
-  to.insert(to.end(), more.begin(), more.end());
-}
+void PrintTo(const Level& l, std::ostream* os) { *os << "{" << l.cll << "," << l.clu << "}"; }
 
 class LevelSettings : public ::testing::Test {
  protected:
@@ -42,26 +45,32 @@ class LevelSettings : public ::testing::Test {
   Contyr contyr;
 };
 
-TEST_F(LevelSettings, FiveLevels) {
-  levels(5);
-  level_settings(p, contyr, false, true);
-  std::vector<std::string> expected = {kNcl};
-  add(expected, heavy(2));
-  add(expected, heavy(4));
-  for (int i : {1, 3, 5}) add(expected, odd(i, "0.5"));
-  EXPECT_EQ(rec::calls(), expected);
-}
-
-TEST_F(LevelSettings, SixLevelsTheLastIsHeavyAndLabelled) {
-  levels(6);
-  p.on[0] = true;  // heavy odd-numbered lines
-  level_settings(p, contyr, false, true);
-  std::vector<std::string> expected = {kNcl};
-  add(expected, heavy(6));
-  add(expected, heavy(2));
-  add(expected, heavy(4));
-  for (int i : {1, 3, 5}) add(expected, odd(i, "2"));
-  EXPECT_EQ(rec::calls(), expected);
+// Even levels heavy (2) and labelled, odd ones thin (0.5, or 2 when card 1
+// asks for heavy odd lines) and unlabelled; with no labels asked for, no
+// level is labelled.
+TEST_F(LevelSettings, WidthAndUseOfEveryLevel) {
+  const Level heavy{2, 3}, thin{0.5f, 1}, heavy_odd{2, 1};
+  struct Case {
+    const char* what;
+    int ncl;
+    bool heavy_odd_lines, labels;
+    std::vector<Level> expected;
+  };
+  const Case cases[] = {
+      {"five levels", 5, false, true, {thin, heavy, thin, heavy, thin}},
+      {"six, odd lines heavy", 6, true, true,
+       {heavy_odd, heavy, heavy_odd, heavy, heavy_odd, heavy}},
+      {"no labels", 3, false, false, {thin, {2, 1}, thin}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::reset();
+    levels(c.ncl);
+    p.on[0] = c.heavy_odd_lines;
+    p.on[5] = c.labels;
+    level_settings(p, contyr, false, false);
+    EXPECT_EQ(levels_held(c.ncl), c.expected);
+  }
 }
 
 TEST_F(LevelSettings, NoLabelsSaidOnStandardOutputOnlyWhenAsked) {
@@ -74,14 +83,11 @@ TEST_F(LevelSettings, NoLabelsSaidOnStandardOutputOnlyWhenAsked) {
     level_settings(p, contyr, false, say);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, say ? " NO LABELS\n" : "");
-    std::vector<std::string> expected = {kNcl};
-    add(expected, heavy(2));
-    for (int i : {1, 3}) add(expected, odd(i, "0.5"));
-    for (int i : {1, 2, 3}) add(expected, {pai(i), R"(CPSETI("CLU",1))"});
-    EXPECT_EQ(rec::calls(), expected);
   }
 }
 
+// The zero level (IZERO, counted from 1) is neither drawn nor labelled when
+// card 1 leaves it out, and only then.
 TEST_F(LevelSettings, ZeroLevelLeftOutOnlyWithNozero) {
   struct Case {
     int izero;
@@ -95,13 +101,9 @@ TEST_F(LevelSettings, ZeroLevelLeftOutOnlyWithNozero) {
     levels(4);
     contyr.izero = c.izero;
     level_settings(p, contyr, c.nozero, true);
-    const auto& calls = rec::calls();
-    const std::vector<std::string> tail = {
-        pai(3), R"(CPSETI("CLU",0))", R"(CPSETR("CLL",0))"};
-    const bool ends_so =
-        calls.size() >= 3 &&
-        std::vector<std::string>(calls.end() - 3, calls.end()) == tail;
-    EXPECT_EQ(ends_so, c.left_out);
+    const std::vector<Level> held = levels_held(4);
+    EXPECT_EQ(held[2] == (Level{0, 0}), c.left_out);
+    EXPECT_EQ(std::count(held.begin(), held.end(), Level{0, 0}), c.left_out ? 1 : 0);
   }
 }
 
