@@ -10,11 +10,10 @@
 #include <tuple>
 #include <utility>
 
-#include "deck/plot_cards.h"
-#include "deck/layouts.h"
 #include "deck/cards.h"
 #include "deck/deck_check_fields.h"
-#include "io/status_table.h"
+#include "deck/layouts.h"
+#include "deck/plot_cards.h"
 
 namespace kestrel {
 namespace {
@@ -63,12 +62,11 @@ class Walk {
     out("  warning: line " + std::to_string(line + 1) + ": " + what);
   }
   [[noreturn]] void refuse(const std::string& what, End end) {
-    const StatusRow* row = ending_row(end_routine(end), end_status(end));
     out("  refused: " + what);
     check_.end = end;
     check_.refusal = what;
-    out("  a run ends here with KESTREL " + std::to_string(end_status(end)) +
-        (row ? ": " + std::string(row->condition) : ""));
+    out("  a run ends here with KESTREL " + std::to_string(end_status(end)) + ": " +
+        std::string(end_row(end).condition));
     throw Refusal{};
   }
   [[noreturn]] void read_error(const std::string& what) {

@@ -4,6 +4,8 @@
 // line, the hints, the merge) is done in src/run/.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,9 +24,9 @@ struct RunEnd {
 constexpr int kUnwritten = 255;
 
 // Every end of a run the program decides itself, by name. Each is written
-// on the termination line as a routine and a status (`end_routine`,
-// `end_status`); the status table of src/run/ tells what each means, how
-// the process exits and what a person is told.
+// on the termination line as a routine and a status; the table of ends
+// (`end_row`) tells what each means, how the process exits and what a
+// person is told.
 enum class End {
   // The driver, KESTREL.
   DeckDone,                          //    0: the deck ends at card 1 after a plot
@@ -60,16 +62,37 @@ enum class End {
   // Ends without a termination line (exit status 134).
   CardReadError,  // a card that cannot be read
   UnpackError,    // a record that cannot be unpacked
+  Count           // not an end: the number of ends
 };
 
-// The routine and the status a named end writes on the termination line
-// ("" and 0 for the ends without one).
+// One end: the routine and status of its termination line ("" and 0 for
+// the ends without one), the condition as the manual page kestrel(1) gives
+// it (its table of exit statuses is checked against this one), the exit
+// status, and the hint a person is given on standard error. Placeholders
+// in a hint are filled at the end of the run: {DATA} the data file,
+// {BYTES} its size, {DECK} the card deck, {LINE} the last card line read,
+// {LABEL} what was wrong with a label the reader refused, {ROWS} and {LX}
+// the records in the section store and their length when it was full,
+// {VALUES} the values they hold. A line break starts a new hint line.
+struct EndRow {
+  End end;
+  std::string_view routine;
+  int status;
+  std::string_view condition;
+  int exit_status;
+  std::string_view hint;
+};
+
+// The row of `end`, and every row in the order of `End`.
+const EndRow& end_row(End end);
+std::span<const EndRow> end_table();
+
 std::string_view end_routine(End end);
 int end_status(End end);
 
 // The named end a routine and status stand for (the termination line read
-// back); false when no end has them.
-bool end_named(std::string_view routine, int status, End& end);
+// back); none when no end has them.
+std::optional<End> end_named(std::string_view routine, int status);
 
 // Thrown by a routine below the run's end to end the run as `end`, with the
 // routine's own lines already on the listing; `notice` is the message of

@@ -1,11 +1,12 @@
 #include "run/end_hints.h"
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "io/status_table.h"
+#include "io/ends.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "records/label_faults.h"
@@ -13,6 +14,34 @@
 
 namespace kestrel {
 namespace {
+// Circumstances noticed at any end of the run whose routine and status
+// match (an empty routine matches every routine), each told with a hint of
+// its own after the end's. Placeholders as in the ends' hints, and {FILE} a
+// file of the command line, {RECORDS} the whole records of the data file,
+// {NEXT} the record it ends in.
+enum class Circumstance {
+  CreatedEmpty,        // a file named on the command line was created empty
+  DataCutShort,        // the data file ends inside a record
+  BlankTrailingCards,  // the deck ended at card 2 or 3 on blank lines
+};
+
+struct CircumstanceRow {
+  Circumstance when;
+  std::string_view routine;
+  int hi, lo;  // statuses from lo to hi
+  std::string_view hint;
+};
+
+constexpr CircumstanceRow kCircumstances[] = {
+    {Circumstance::CreatedEmpty, "", INT_MAX, INT_MIN,
+     "{FILE} did not exist and was created empty: is its name spelt right?"},
+    {Circumstance::DataCutShort, "", INT_MAX, INT_MIN,
+     "{DATA} ends inside its labelled record {NEXT}: only the {RECORDS} whole records\n"
+     "before it could be read, the file ends early (was it copied whole?)"},
+    {Circumstance::BlankTrailingCards, "KESTREL", -2, -3,
+     "the deck ends in blank lines (from line {LINE}): a blank line after the last\n"
+     "plot is read as card 1 of one more plot; remove the blank lines at the end"},
+};
 
 struct NewFile {
   std::string name;
@@ -120,7 +149,7 @@ std::string as_lines(const std::string& text) {
   return out + "\n";
 }
 
-bool matches(const StatusRow& row, std::string_view routine, int status) {
+bool matches(const CircumstanceRow& row, std::string_view routine, int status) {
   return (row.routine.empty() || row.routine == routine) && status <= row.hi &&
          status >= row.lo;
 }
@@ -140,11 +169,10 @@ bool deck_lines_blank(const std::string& deck, long first, long last) {
 }
 
 // The circumstance of a row holds at this end of the run.
-bool holds(const StatusRow& row, int status, Facts& f) {
+bool holds(const CircumstanceRow& row, int status, Facts& f) {
   switch (row.when) {
-    case When::DataCutShort:
-      return f.framing.readable && f.framing.cut_short;
-    case When::BlankTrailingCards: {
+    case Circumstance::DataCutShort: return f.framing.readable && f.framing.cut_short;
+    case Circumstance::BlankTrailingCards: {
       // -2: card 1 of the plot was the last line read; -3: cards 1 and 2.
       const long last = units::line_number(kCardUnit);
       return units::is_connected(kCardUnit) &&
@@ -155,7 +183,7 @@ bool holds(const StatusRow& row, int status, Facts& f) {
   }
 }
 
-std::string created_empty_hints(const StatusRow& row, Facts& f) {
+std::string created_empty_hints(const CircumstanceRow& row, Facts& f) {
   std::string out;
   for (const NewFile& n : new_files) {
     std::error_code ec;
@@ -180,42 +208,30 @@ std::string end_hints(std::string_view routine, int status) {
   Facts f = gather_facts();
   std::string told;
   bool blank_trailing = false;
-  for (const StatusRow& row : status_table()) {
-    if (row.when == When::Ended || row.when == When::CardReadError ||
-        row.when == When::UnpackError || !matches(row, routine, status))
-      continue;
-    if (row.when == When::CreatedEmpty) {
+  for (const CircumstanceRow& row : kCircumstances) {
+    if (!matches(row, routine, status)) continue;
+    if (row.when == Circumstance::CreatedEmpty) {
       told += created_empty_hints(row, f);
     } else if (holds(row, status, f)) {
       told += as_lines(fill(row.hint, f));
-      blank_trailing = blank_trailing || row.when == When::BlankTrailingCards;
+      blank_trailing = blank_trailing || row.when == Circumstance::BlankTrailingCards;
     }
   }
   // Blank lines at the end say better why the deck ended at card 2 or 3.
-  const StatusRow* row = ending_row(routine, status);
-  return (row && !blank_trailing ? as_lines(fill(row->hint, f)) : "") + told;
+  const std::optional<End> end = end_named(routine, status);
+  return (end && !blank_trailing ? as_lines(fill(end_row(*end).hint, f)) : "") + told;
 }
-
-namespace {
-
-std::string hints_when(When when, const Facts& f) {
-  for (const StatusRow& row : status_table())
-    if (row.when == when) return as_lines(fill(row.hint, f));
-  return "";
-}
-
-}  // namespace
 
 std::string card_read_error_hints() {
   Facts f;
   f.deck = deck_name();
-  return hints_when(When::CardReadError, f);
+  return as_lines(fill(end_row(End::CardReadError).hint, f));
 }
 
 std::string unpack_error_hints() {
   Facts f;
   f.data = data_file_name();
-  return hints_when(When::UnpackError, f);
+  return as_lines(fill(end_row(End::UnpackError).hint, f));
 }
 
 std::string with_hints(std::string notice, const std::string& hints) {

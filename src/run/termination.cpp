@@ -1,13 +1,13 @@
 #include "run/termination.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "io/layout.h"
 #include "io/unit_numbers.h"
 #include "io/units.h"
 #include "run/end_hints.h"
-#include "io/status_table.h"
 
 namespace kestrel {
 namespace {
@@ -40,7 +40,7 @@ std::string termination_line(std::string_view name, int n) {
 }
 
 int exit_status_of(std::string_view routine, int n) {
-  if (const StatusRow* row = ending_row(routine, n)) return row->exit_status;
+  if (const std::optional<End> end = end_named(routine, n)) return end_row(*end).exit_status;
   return (n >= 0 || n < -100) ? 0 : 134;
 }
 

@@ -66,12 +66,9 @@ TEST(TerminationLine, NamedEndsAreTheirRoutineAndStatus) {
   for (const auto& c : cases) {
     EXPECT_EQ(end_routine(c.end), c.routine);
     EXPECT_EQ(end_status(c.end), c.n);
-    End back = End::UnpackError;
-    ASSERT_TRUE(end_named(c.routine, c.n, back)) << c.routine << " " << c.n;
-    EXPECT_EQ(back, c.end);
+    EXPECT_EQ(end_named(c.routine, c.n), c.end) << c.routine << " " << c.n;
   }
-  End none = End::DeckDone;
-  EXPECT_FALSE(end_named("KESTREL", -7, none));
+  EXPECT_EQ(end_named("KESTREL", -7), std::nullopt);
 }
 
 class Xit : public ::testing::Test {

@@ -1,4 +1,4 @@
-// The status table against the table of exit statuses in the manual page
+// The table of ends against the table of exit statuses in the manual page
 // kestrel(1) and against the exit status each class of status gives.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "io/ends.h"
 #include "run/termination.h"
-#include "io/status_table.h"
 
 namespace kestrel {
 namespace {
@@ -25,12 +24,37 @@ std::string mdoc_text(std::string_view text) {
   return out;
 }
 
-std::string row_text(const StatusRow& r) {
+// One row of the page for each run of ends that differ only in a status
+// following on from the last ("\-1, \-2": PACCRN's two bit counts).
+struct PageRow {
+  const EndRow* first;
+  int hi, lo;
+};
+
+std::vector<PageRow> page_rows() {
+  std::vector<PageRow> rows;
+  for (const EndRow& r : end_table()) {
+    if (!rows.empty()) {
+      PageRow& last = rows.back();
+      const EndRow& f = *last.first;
+      if (!r.routine.empty() && f.routine == r.routine && r.status == last.lo - 1 &&
+          f.condition == r.condition && f.exit_status == r.exit_status && f.hint == r.hint) {
+        last.lo = r.status;
+        continue;
+      }
+    }
+    rows.push_back({&r, r.status, r.status});
+  }
+  return rows;
+}
+
+std::string row_text(const PageRow& p) {
+  const EndRow& r = *p.first;
   std::string status;
-  if (r.when == When::CardReadError || r.when == When::UnpackError) status = "(none)";
-  else if (r.hi == r.lo) status = status_text(r.hi);
-  else if (r.hi - r.lo == 1) status = status_text(r.hi) + ", " + status_text(r.lo);
-  else status = status_text(r.hi) + " to " + status_text(r.lo);
+  if (r.routine.empty()) status = "(none)";
+  else if (p.hi == p.lo) status = status_text(p.hi);
+  else if (p.hi - p.lo == 1) status = status_text(p.hi) + ", " + status_text(p.lo);
+  else status = status_text(p.hi) + " to " + status_text(p.lo);
   std::string routine = r.routine.empty() ? "\\&" : std::string(r.routine);
   return ".It " + status + " Ta " + routine + " Ta " + std::to_string(r.exit_status) +
          " Ta " + mdoc_text(r.condition);
@@ -53,23 +77,24 @@ std::vector<std::string> manual_rows() {
 
 TEST(StatusTable, TheManualPageTableIsTheProgramsTable) {
   std::vector<std::string> table;
-  for (const StatusRow& r : status_table())
-    if (r.when == When::Ended || r.when == When::CardReadError || r.when == When::UnpackError)
-      table.push_back(row_text(r));
+  for (const PageRow& p : page_rows()) table.push_back(row_text(p));
   EXPECT_EQ(manual_rows(), table);
 }
 
 TEST(StatusTable, ExitStatusesAreThoseOfTheStatusClasses) {
-  for (const StatusRow& r : status_table()) {
-    if (r.when != When::Ended) continue;
-    for (int n = r.lo; n <= r.hi; ++n) {
-      // The class of the status: 134 from -1 to -100, 0 otherwise.
-      EXPECT_EQ(r.exit_status, (n >= 0 || n < -100) ? 0 : 134) << r.routine << " " << n;
-      EXPECT_EQ(exit_status_of(r.routine, n), r.exit_status) << r.routine << " " << n;
-      EXPECT_EQ(ending_row(r.routine, n), &r);
+  for (const EndRow& r : end_table()) {
+    if (r.routine.empty()) {
+      EXPECT_EQ(r.exit_status, 134);
+      EXPECT_FALSE(r.hint.empty());
+      continue;
     }
-    if (r.exit_status != 0 || r.hi != 0) {
-      EXPECT_FALSE(r.hint.empty()) << r.routine << " " << r.hi;
+    const int n = r.status;
+    // The class of the status: 134 from -1 to -100, 0 otherwise.
+    EXPECT_EQ(r.exit_status, (n >= 0 || n < -100) ? 0 : 134) << r.routine << " " << n;
+    EXPECT_EQ(exit_status_of(r.routine, n), r.exit_status) << r.routine << " " << n;
+    EXPECT_EQ(end_named(r.routine, n), r.end);
+    if (r.exit_status != 0 || n != 0) {
+      EXPECT_FALSE(r.hint.empty()) << r.routine << " " << n;
     }
   }
 }
