@@ -24,14 +24,27 @@ inline constexpr int kHighestFill = 420;
 // ---- Cards 1, 2 and 3 -----------------------------------------------------------
 // Card 1, as read by "(10X,5E10.0,1X,2I2,2I5,I1,2I2)" and derived: FINC made
 // positive for explicit levels (NREQ in arbi), IHL folded, PPPP set.
+// What KPLOT asks to be drawn: 0 lines, 1 lines without the zero line,
+// 2 shading under lines, 3 the same without the zero line, 4 to 9 the axes
+// and annotation only.
+enum class PlotKind { Lines, LinesWithoutZero, Shaded, ShadedWithoutZero, AnnotationOnly };
+
 struct Card1 {
   float scale = 0, flo = 0, fhi = 0, finc = 0, aspect = 0;
-  int kplot = 0;
+  int kplot = 0;  // as the card gives it; the page cut groups frames by it
   int iann = 0;
   int ihl = 0;  // folded once by 5, forced to -1 by a negative IANN
   bool nozero = false;  // KPLOT 1 and 3
   // "LOG X", "LOG Y", "LOG XY" in columns 62-75: logarithmic axes.
   bool log_x = false, log_y = false;
+
+  PlotKind kind() const {
+    return kplot >= 0 && kplot <= 3 ? static_cast<PlotKind>(kplot) : PlotKind::AnnotationOnly;
+  }
+  bool contoured() const { return kind() != PlotKind::AnnotationOnly; }
+  bool shaded() const {
+    return kind() == PlotKind::Shaded || kind() == PlotKind::ShadedWithoutZero;
+  }
 };
 
 // Card 2 "(20A1,2E10.0,20A1,2E10.0)". Positions 21-23 of the axis titles

@@ -91,7 +91,9 @@ bool read_card1(Card1& c1, Pppp& pppp, Arbi& arbi) {
   c1.log_y = words.log_y;
 
   derive_levels_request(c1, arbi);
-  if (c1.kplot >= 0 && c1.kplot <= 3) c1.nozero = (c1.kplot == 1 || c1.kplot == 3);
+  // Annotation only leaves NOZERO as the last plot set it.
+  if (c1.contoured())
+    c1.nozero = c1.kind() == PlotKind::LinesWithoutZero || c1.kind() == PlotKind::ShadedWithoutZero;
   pppp = annotation_switches(pppp, c1.iann);
   c1.ihl = fold_ihl(c1.ihl);
   if (c1.iann < 0) c1.ihl = -1;  // the plot's lines are heavy (plot loop)

@@ -38,11 +38,9 @@ void draw_plot_kind(Run& run, const Section& s, int aspflg) {
   const Card1& c1 = run.c1;
   high_low_text(c1.ihl);
   ncarg::cpsetr("SPV", kSpecialValue);
-  if (c1.kplot == 0 || c1.kplot == 1)
-    line_sequence(run, s);
-  else if (c1.kplot == 2 || c1.kplot == 3)
-    shaded_sequence(run, s, aspflg);
-  // 4 to 9: axes, titles and annotation only.
+  if (c1.shaded()) shaded_sequence(run, s, aspflg);
+  else if (c1.contoured()) line_sequence(run, s);
+  // Otherwise axes, titles and annotation only.
 }
 
 // ---- KPLOT 0 and 1: contour lines with labels ---------------------------------------

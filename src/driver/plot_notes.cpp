@@ -37,8 +37,7 @@ std::string scale_note(int nplot, float scale) {
 }
 
 std::string card1_note(int nplot, const Card1& c1, bool explicit_levels) {
-  if (c1.scale == 0 || explicit_levels || c1.kplot < 0 || c1.kplot > 3 || !(c1.fhi < c1.flo))
-    return {};
+  if (c1.scale == 0 || explicit_levels || !c1.contoured() || !(c1.fhi < c1.flo)) return {};
   return plot(nplot) + "FHI " + number(c1.fhi) + " is below FLO " + number(c1.flo) +
          ": the levels asked for are not drawn; swap them";
 }
@@ -79,7 +78,7 @@ DrawnLevels drawn_levels(const Section& s) {
 
 void note_contour_lines(int nplot, const Section& s, const Card1& c1, bool automatic,
                         bool explicit_levels, float cmin, float cmax) {
-  if (c1.kplot < 0 || c1.kplot > 3) return;  // annotation only: no lines meant
+  if (!c1.contoured()) return;  // annotation only: no lines meant
   DrawnLevels d = drawn_levels(s);
   d.automatic = automatic;
   d.explicit_levels = explicit_levels;
