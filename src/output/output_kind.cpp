@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kestrel {
 namespace {
@@ -60,6 +61,8 @@ std::string envstr_of(const char* value) {
 OutputKind ncaroutput_kind(const char* ncaroutput) {
   return drawn_kind(envstr_of(ncaroutput));
 }
+
+OutputKind output_kind_from_environment() { return ncaroutput_kind(std::getenv("NCAROUTPUT")); }
 
 std::string run_file(OutputKind kind) { return with_extension("gmeta", kind); }
 

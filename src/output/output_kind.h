@@ -41,6 +41,10 @@ std::string envstr_of(const char* value);
 // counts by its first 20, "PS " is PostScript for both).
 OutputKind ncaroutput_kind(const char* ncaroutput);
 
+// The kind NCAROUTPUT in the environment asks for: read once, at the
+// run's start, and handed to the workstation, which hands it to the merge.
+OutputKind output_kind_from_environment();
+
 // The run's output file for a kind drawn in one file: "gmeta" for the
 // metafile and PostScript, "gmeta.pdf", "gmeta.eps".
 std::string run_file(OutputKind kind);

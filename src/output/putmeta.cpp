@@ -19,9 +19,9 @@
 
 #include "io/ends.h"
 #include "output/accumulated_outputs.h"
-#include "output/atomic_file.h"
 #include "output/file_descriptor.h"
 #include "output/file_lock.h"
+#include "output/merge_files.h"
 #include "output/merge_journal.h"
 #include "output/merge_new_kinds.h"
 #include "output/merge_report.h"
@@ -199,9 +199,7 @@ int splice_streams(Splice& splice, std::FILE* gmeta, std::FILE* acc) {
   return splice.put(gmeta, acc);
 }
 
-int merge_output(std::chrono::milliseconds lock_wait) {
-  // The kind the workstation drew, read the same way.
-  const OutputKind kind = ncaroutput_kind(std::getenv("NCAROUTPUT"));
+int merge_output(OutputKind kind, std::chrono::milliseconds lock_wait) {
   if (const std::string why = foreign_output(kind); !why.empty()) {
     std::fprintf(stderr, "kestrel: %s\n", why.c_str());
     return report::kFailed;
@@ -225,10 +223,10 @@ int merge_output(std::chrono::milliseconds lock_wait) {
   return merge_locked(kind, gmeta.get(), acc.get());
 }
 
-int merge_output() { return merge_output(kMergeLockWait); }
+int merge_output(OutputKind kind) { return merge_output(kind, kMergeLockWait); }
 
-void putmeta() {
-  if (int status = merge_output(); status != 0) throw RunEnd{status};
+void putmeta(OutputKind kind) {
+  if (int status = merge_output(kind); status != 0) throw RunEnd{status};
 }
 
 }  // namespace kestrel

@@ -9,6 +9,7 @@
 #include "output/putmeta.h"
 #include "run/end_hints.h"
 #include "run/termination.h"
+#include "run/workstation.h"
 
 namespace kestrel {
 namespace {
@@ -58,7 +59,7 @@ void pxit(std::string_view name, int n) {
                          hints));
   show_hints(hints);
   if (!written) throw RunEnd{kUnwritten};
-  putmeta();
+  putmeta(workstation_kind());
   throw RunEnd{0};
 }
 

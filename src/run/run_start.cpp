@@ -65,7 +65,7 @@ void start_run(Binding& binding, int argc, char** argv) {
   bind_units(binding, argc, argv);
   share_unit6_with_library();
   units::rewind(kDataUnit);
-  pstart();
+  pstart(output_kind_from_environment());
 }
 
 int finish_run() {

@@ -2,7 +2,6 @@
 #include "run/workstation.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -40,12 +39,20 @@ std::vector<PageCorner> corners(OutputKind kind, int png_side) {
 
 }  // namespace
 
-void pstart() {
+namespace {
+
+OutputKind opened_kind = OutputKind::Metafile;
+
+}  // namespace
+
+OutputKind workstation_kind() { return opened_kind; }
+
+void pstart(OutputKind kind) {
   ncarg::setusv("MU", kConnection);
   ncarg::gopks(6, 0);
   // The name and the page settings apply to the workstation opened next.
   ncarg::ngsetc("ME", "gmeta");
-  const OutputKind kind = ncaroutput_kind(std::getenv("NCAROUTPUT"));
+  opened_kind = kind;
   const int png_side = kind == OutputKind::Png ? png_square_pixels() : 0;
   for (const PageCorner& c : corners(kind, png_side)) ncarg::ngseti(c.name, c.value);
   if (kind == OutputKind::Png) ncarg::set_image_size(png_side, png_side);

@@ -5,13 +5,18 @@
 // same) or "gmeta.eps".
 #pragma once
 
-#include "output/output_kind.h"  // envstr_of
+#include "output/output_kind.h"
 
 namespace kestrel {
 
-// Open GKS and open and activate workstation 1 (connection 48) on "gmeta".
-// A workstation that the library could not open aborts the run (RunEnd
-// with exit status 134).
-void pstart();
+// Open GKS and open and activate workstation 1 (connection 48) on "gmeta"
+// for `kind`, the kind NCAROUTPUT asked for at the run's start. A
+// workstation that the library could not open aborts the run (RunEnd with
+// exit status 134).
+void pstart(OutputKind kind);
+
+// The kind the workstation was opened for, which the merge at the end of
+// the run joins (the metafile before pstart).
+OutputKind workstation_kind();
 
 }  // namespace kestrel

@@ -54,7 +54,7 @@ std::string metafile(char file, int records) {
 
 int merge_capturing(std::string& err) {
   ::testing::internal::CaptureStderr();
-  int status = merge_output();
+  int status = merge_output(kestrel::output_kind_from_environment());
   err = ::testing::internal::GetCapturedStderr();
   return status;
 }
@@ -76,7 +76,7 @@ void expect_cut_merges_leave_aaasput(const std::string& old,
       const rlimit r{limit, limit};
       ::setrlimit(RLIMIT_FSIZE, &r);
       std::fclose(stderr);  // the message is checked elsewhere
-      ::_exit(merge_output());
+      ::_exit(merge_output(kestrel::output_kind_from_environment()));
     });
     EXPECT_EQ(status, 255);
     EXPECT_EQ(slurp("aaasput"), old);
@@ -93,7 +93,7 @@ class MetafileMerge : public ::testing::Test {
 TEST_F(MetafileMerge, FirstRunCopiesTheWholeMetafile) {
   const std::string run1 = metafile('A', 3);  // 4320 bytes: several chunks
   spit("gmeta", run1);
-  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), run1);
   EXPECT_EQ(slurp("gmeta"), run1);
 }
@@ -102,15 +102,15 @@ TEST_F(MetafileMerge, LaterRunsDropTheOldCloseAndTheNewOpen) {
   const std::string run1 = metafile('A', 3), run2 = metafile('a', 2),
                     run3 = metafile('0', 4);
   spit("gmeta", run1);
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   spit("gmeta", run2);
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   std::string expected = run1.substr(0, run1.size() - kRecord) +
                          run2.substr(kRecord);
   EXPECT_EQ(slurp("aaasput"), expected);
 
   spit("gmeta", run3);
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   expected = expected.substr(0, expected.size() - kRecord) + run3.substr(kRecord);
   EXPECT_EQ(slurp("aaasput"), expected);
   EXPECT_EQ(slurp("aaasput").size(), (3 + 2 + 4 - 2 * 2) * kRecord);
@@ -173,7 +173,7 @@ TEST_F(MetafileMerge, DanglingLinkAaasputIsCreatedThroughTheLink) {
   std::filesystem::create_directory("store");
   std::filesystem::create_symlink("store/pages", "aaasput");
   spit("gmeta", metafile('A', 2));
-  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_TRUE(std::filesystem::is_symlink("aaasput"));
   EXPECT_EQ(slurp("store/pages"), metafile('A', 2));
 }
@@ -186,7 +186,7 @@ TEST_F(MetafileMerge, AaasputKeepsItsHardLinksAndMode) {
   struct stat before {};
   ASSERT_EQ(::stat("aaasput", &before), 0);
   spit("gmeta", metafile('a', 3));
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   struct stat after {};
   ASSERT_EQ(::stat("aaasput", &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -214,7 +214,7 @@ TEST_F(MetafileMerge, MetafileCutShortIsNotMerged) {
     EXPECT_EQ(slurp("aaasput"), metafile('A', 2));
   }
   spit("gmeta", run);
-  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), metafile('A', 2).substr(0, kRecord) + run.substr(kRecord));
 }
 
@@ -231,7 +231,7 @@ TEST_F(MetafileMerge, AFailedWriteIsReported) {
     const rlimit r{5000, 5000};
     ::setrlimit(RLIMIT_FSIZE, &r);
     if (!std::freopen(err.c_str(), "w", stderr)) ::_exit(9);
-    const int status = merge_output();
+    const int status = merge_output(kestrel::output_kind_from_environment());
     std::fflush(stderr);
     ::_exit(status);
   });
@@ -255,7 +255,7 @@ TEST_F(MetafileMerge, ACutShortMergeIsUndoneByTheNext) {
     ::close(fd);
   }
   spit("gmeta", metafile('a', 2));
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), old.substr(0, 2 * kRecord) + metafile('a', 2).substr(kRecord));
   EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
 }
@@ -293,7 +293,7 @@ TEST_F(MetafileMerge, ADamagedJournalStopsTheMergeAForeignOneIsDropped) {
     EXPECT_EQ(slurp("aaasput.journal"), damaged);
   }
   spit("aaasput.journal", whole);
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), old.substr(0, 2 * kRecord) + metafile('a', 2).substr(kRecord));
   EXPECT_FALSE(std::filesystem::exists("aaasput.journal"));
 }
@@ -395,18 +395,20 @@ TEST_F(MetafileMerge, ALockedAaasputIsWaitedForThenRefused) {
   ASSERT_GE(holder, 0);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(merge_output(std::chrono::milliseconds(1000)), 255);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment(), std::chrono::milliseconds(1000)),
+            255);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Could not lock 'aaasput' file within 1 seconds\n");
   EXPECT_EQ(slurp("aaasput"), metafile('A', 2));
   ::close(holder);
-  EXPECT_EQ(merge_output(std::chrono::milliseconds(1000)), 0);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment(), std::chrono::milliseconds(1000)),
+            0);
 }
 
 TEST_F(MetafileMerge, PutmetaEndsTheRunWith255OnFailure) {
   ::testing::internal::CaptureStderr();
   try {
-    kestrel::putmeta();
+    kestrel::putmeta(kestrel::output_kind_from_environment());
     ADD_FAILURE() << "putmeta returned after a failed merge";
   } catch (const kestrel::RunEnd& end) {
     EXPECT_EQ(end.exit_status, 255);
@@ -415,7 +417,7 @@ TEST_F(MetafileMerge, PutmetaEndsTheRunWith255OnFailure) {
             "Could not open 'gmeta' file\n");
 
   spit("gmeta", metafile('A', 1));
-  EXPECT_NO_THROW(kestrel::putmeta());
+  EXPECT_NO_THROW(kestrel::putmeta(kestrel::output_kind_from_environment()));
 }
 
 // ---- PostScript -----------------------------------------------------------
@@ -501,7 +503,7 @@ class PostScriptMerge : public ::testing::Test {
 
 TEST_F(PostScriptMerge, FirstRunNumbersPagesFromOneAndDropsTheTrailer) {
   spit("gmeta", document("ab"));
-  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0) + final_lines(2));
 }
 
@@ -513,22 +515,22 @@ TEST_F(PostScriptMerge, PsFollowedByBlanksMergesAsPostScript) {
     ScopedEnv ps_blank("NCAROUTPUT", value);
     std::filesystem::remove("aaasput");
     spit("gmeta", document("ab"));
-    ASSERT_EQ(merge_output(), 0);
+    ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
     EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0) + final_lines(2));
   }
 }
 
 TEST_F(PostScriptMerge, LaterRunsContinueThePageNumbers) {
   spit("gmeta", document("abc"));
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   spit("gmeta", document("de"));
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   // The old final "%%Pages: 3" and "%%EOF" are overwritten.
   EXPECT_EQ(slurp("aaasput"),
             merged_body("abc", 0) + merged_body("de", 3) + final_lines(5));
 
   spit("gmeta", document("f"));
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), merged_body("abc", 0) + merged_body("de", 3) +
                                       merged_body("f", 5) + final_lines(6));
 }
@@ -538,7 +540,7 @@ TEST_F(PostScriptMerge, AnExistingDocumentKeepsItsBodyAndTrailerGoes) {
   // the final lines and is overwritten with them.
   spit("aaasput", document("abc"));
   spit("gmeta", document("de"));
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   const std::string old = document("abc");
   const std::string old_body = old.substr(0, old.find("%%Trailer"));
   EXPECT_EQ(slurp("aaasput"),
@@ -548,7 +550,7 @@ TEST_F(PostScriptMerge, AnExistingDocumentKeepsItsBodyAndTrailerGoes) {
 TEST_F(PostScriptMerge, PageLinesAreRenumberedWhateverTheirLabels) {
   spit("gmeta", header() + "%%Page: cover 7\n" + page_body('a') +
                           "%%Page:\n" + page_body('b') + "%%EOF\n");
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0) + final_lines(2));
 }
 
@@ -557,9 +559,9 @@ TEST_F(PostScriptMerge, PlaceholdersNeverEndABody) {
     SCOPED_TRACE(placeholder);
     std::filesystem::remove("aaasput");
     spit("gmeta", document("ab", placeholder));
-    ASSERT_EQ(merge_output(), 0);
+    ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
     spit("gmeta", document("c", placeholder));
-    ASSERT_EQ(merge_output(), 0);
+    ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
     EXPECT_EQ(slurp("aaasput"), merged_body("ab", 0, placeholder) +
                                         merged_body("c", 2, placeholder) +
                                         final_lines(3));
@@ -570,7 +572,7 @@ TEST_F(PostScriptMerge, TheBodyEndsAtTheFirstFinalLine) {
   // Lines after a final "%%Pages:" or "%%EOF" of the new file are not read.
   spit("gmeta", header() + "%%Page: 1 1\n" + page_body('a') +
                           "%%EOF\n%%Page: 2 2\n" + page_body('b'));
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), merged_body("a", 0) + final_lines(1));
 
   // A document without final lines was cut short: nothing is merged.
@@ -591,12 +593,12 @@ TEST_F(PostScriptMerge, LongLinesAreCopiedWhole) {
                           page_body('a') + long_line + "%%Trailer\n" +
                           "%%Pages: 1\n%%EOF\n";
   spit("gmeta", doc);
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   const std::string once = header() + long_line + "%%Page: 1 1\n" +
                            page_body('a') + long_line;
   EXPECT_EQ(slurp("aaasput"), once + final_lines(1));
 
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   const std::string twice = header() + long_line + "%%Page: 2 2\n" +
                             page_body('a') + long_line;
   EXPECT_EQ(slurp("aaasput"), once + twice + final_lines(2));
@@ -609,7 +611,7 @@ TEST_F(PostScriptMerge, EveryByteOfALineIsCopiedNULsToo) {
   const std::string doc =
       header() + "%%Page: 1 1\n" + binary + page_body('a') + "%%Trailer\n" + final_lines(1);
   spit("gmeta", doc);
-  ASSERT_EQ(merge_output(), 0);
+  ASSERT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput"), header() + "%%Page: 1 1\n" + binary + page_body('a') + final_lines(1));
 }
 
@@ -628,7 +630,7 @@ void merge_in(const std::filesystem::path& in, const std::string& run, bool forg
   std::filesystem::current_path(in);
   if (forget) std::filesystem::remove(".aaasput.pages");
   spit("gmeta", run);
-  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   std::filesystem::current_path(back);
 }
 

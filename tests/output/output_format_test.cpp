@@ -211,7 +211,7 @@ TEST(FormatRefusal, AnotherFormatIsNeverJoined) {
     spit(c.run_name, c.run_content);
     spit(c.acc_name, c.acc_content);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(merge_output(), 255);
+    EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 255);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
     EXPECT_EQ(slurp(c.run_name), c.run_content);
     EXPECT_EQ(slurp(c.acc_name), c.acc_content);
@@ -244,7 +244,7 @@ TEST(FrameFiles, RunFramesComeInOrderAndAccumulateOnFromTheLast) {
   ScopedEnv env("NCAROUTPUT", "PNG");
   spit("aaasput.000003.svg", "");
   std::filesystem::remove("aaasput.000003.svg");
-  EXPECT_EQ(merge_output(), 0);
+  EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 0);
   EXPECT_EQ(slurp("aaasput.000008.png"), only);
   EXPECT_EQ(slurp("gmeta.png"), only);
 
@@ -258,7 +258,7 @@ TEST(FrameFiles, RunFramesComeInOrderAndAccumulateOnFromTheLast) {
         std::filesystem::remove(png);
     ScopedEnv cut("NCAROUTPUT", kind);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(merge_output(), 255);
+    EXPECT_EQ(merge_output(kestrel::output_kind_from_environment()), 255);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("is cut short"), std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists("aaasput.000009.png"));

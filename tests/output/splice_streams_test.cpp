@@ -28,7 +28,7 @@ std::string merged_by_runs(const std::vector<std::string>& files) {
   std::filesystem::remove("aaasput");
   for (const std::string& f : files) {
     spit("gmeta", f);
-    EXPECT_EQ(kestrel::merge_output(), 0);
+    EXPECT_EQ(kestrel::merge_output(kestrel::output_kind_from_environment()), 0);
   }
   return slurp("aaasput");
 }

@@ -82,7 +82,7 @@ TEST(Pstart, OpensTheWorkstationByNcaroutput) {
     SCOPED_TRACE(c.what);
     ScopedEnv env("NCAROUTPUT", c.value);
     ncarg::recording::reset();
-    kestrel::pstart();
+    kestrel::pstart(kestrel::output_kind_from_environment());
     EXPECT_EQ(ncarg::recording::calls(),
               c.type == kPostScript ? kPostScriptCalls
               : c.type == kPng      ? kPngCalls
@@ -102,14 +102,14 @@ TEST(Pstart, KeepsTwentyCharactersOfTheValue) {
   // PostScript whatever comes after them.
   ScopedEnv env("NCAROUTPUT", "PS                  junk");
   ncarg::recording::reset();
-  kestrel::pstart();
+  kestrel::pstart(kestrel::output_kind_from_environment());
   EXPECT_EQ(ncarg::recording::calls(), kPostScriptCalls);
 }
 
 // The exit status of the end pstart throws; -1 (a failure) when it returns.
 int status_pstart_ends_with() {
   try {
-    kestrel::pstart();
+    kestrel::pstart(kestrel::output_kind_from_environment());
   } catch (const kestrel::RunEnd& end) {
     return end.exit_status;
   }
@@ -172,7 +172,7 @@ TEST(Pstart, FilesOfAnEarlierRunAreRemovedOrTheRunEnds) {
     spit(stale, "stale");
   spit("gmeta.pdf", "another kind's: kept");
   ncarg::recording::reset();
-  kestrel::pstart();
+  kestrel::pstart(kestrel::output_kind_from_environment());
   for (const char* stale : {"gmeta.png", "gmeta.000001.png", "gmeta.000012.png"})
     EXPECT_FALSE(std::filesystem::exists(stale)) << stale;
   EXPECT_EQ(slurp("gmeta.pdf"), "another kind's: kept");

@@ -30,7 +30,7 @@ void line(float x1, float y1, float x2, float y2) { line_(&x1, &y1, &x2, &y2); }
 // a process of its own. The child's exit status.
 int draw_run(int frames) {
   return in_child([frames] {
-    kestrel::pstart();
+    kestrel::pstart(kestrel::output_kind_from_environment());
     for (int f = 1; f <= frames; ++f) {
       ncarg::set(0.1f, 0.9f, 0.1f, 0.9f, 0.f, 1.f, 0.f, 1.f, 1);
       line(0.f, 0.f, 1.f, 1.f);
@@ -75,7 +75,7 @@ TEST(GraphicsSmoke, MergedMetafilesHoldEveryFrame) {
   int total = 0;
   for (int n : frames) {
     ASSERT_EQ(draw_run(n), 0);
-    ASSERT_EQ(kestrel::merge_output(), 0);
+    ASSERT_EQ(kestrel::merge_output(kestrel::output_kind_from_environment()), 0);
     total += n;
     std::string listing;
     EXPECT_EQ(med_frames("aaasput", &listing), total) << listing;
@@ -92,7 +92,7 @@ TEST(GraphicsSmoke, MergedPostScriptNumbersEveryPage) {
   int total = 0;
   for (int n : pages) {
     ASSERT_EQ(draw_run(n), 0);
-    ASSERT_EQ(kestrel::merge_output(), 0);
+    ASSERT_EQ(kestrel::merge_output(kestrel::output_kind_from_environment()), 0);
     total += n;
     const std::string ps = slurp("aaasput");
     std::vector<std::string> expected;
@@ -117,7 +117,7 @@ TEST(GraphicsSmoke, AWorkstationThatCannotBeOpenedAbortsTheRun) {
   std::filesystem::create_directory("gmeta");
   const int status = in_child([] {
     try {
-      kestrel::pstart();
+      kestrel::pstart(kestrel::output_kind_from_environment());
     } catch (const kestrel::RunEnd& end) {
       std::fflush(nullptr);
       ::_exit(end.exit_status);
