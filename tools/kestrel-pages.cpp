@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "io/named_output.h"
 #include "io/progress.h"
 #include "io/standard_streams.h"
+#include "io/whole_file.h"
 #include "output/file_format.h"
 #include "output/file_lock.h"
 #include "output/metafile_records.h"
@@ -202,14 +202,14 @@ class OutputLock {
 };
 
 // OUT opened for writing; refused before any input is read.
-void refuse_unwritable(const NamedOutput& out, const std::string& name) {
+void refuse_unwritable(const WholeFile& out, const std::string& name) {
   if (!out.failure().empty()) fail(name, "cannot be written: " + out.failure());
 }
 
 // The file written holds the pages it should before it takes OUT's name: a
 // writer that lost bytes without saying so (a full disk under libqpdf) is
 // caught here.
-void commit_checked(NamedOutput& out, const std::string& name, int pages) {
+void commit_checked(WholeFile& out, const std::string& name, int pages) {
   int written = -1;
   try {
     written = check(out.temp()).pages;
@@ -252,7 +252,7 @@ std::string merge_streams(const std::vector<Input>& inputs, const std::string& t
 }
 
 void merge(const std::string& name, const std::vector<std::string>& files) {
-  NamedOutput out(name);
+  WholeFile out(name);
   refuse_unwritable(out, name);
   const OutputLock lock(out.file(), files);
   std::vector<Input> inputs;
@@ -358,7 +358,7 @@ std::string page_of(const Input& in, int n) {
 }
 
 void extract(const std::string& file, int n, const std::string& name) {
-  NamedOutput out(name);
+  WholeFile out(name);
   refuse_unwritable(out, name);
   const OutputLock lock(out.file(), {file});
   const Input in = check(file);
@@ -385,7 +385,7 @@ void split(const Input& in, const std::string& prefix) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%06d", n);
     const std::string name = prefix + "." + digits + "." + split_extension(in.kind);
-    if (const std::string failure = write_named_text(name, bytes, false); !failure.empty())
+    if (const std::string failure = write_text_whole(name, bytes, false); !failure.empty())
       fail(name, "cannot be written: " + failure);
     std::printf("%s\n", name.c_str());
   };

@@ -10,8 +10,8 @@
 #include "ingest/axis_text.h"
 #include "ingest/ingest_error.h"
 #include "ingest/starting_deck.h"
-#include "io/named_output.h"
 #include "io/progress.h"
+#include "io/whole_file.h"
 
 namespace kestrel::ingest {
 
@@ -232,7 +232,7 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
   // The list is emptied before the first section is written: a run that
   // fails part way leaves no list naming decks of two different plans.
   const std::string list_path = o.list_path.value_or(default_list_name(out));
-  if (const std::string failure = write_named_text(list_path, ""); !failure.empty())
+  if (const std::string failure = write_text_whole(list_path, ""); !failure.empty())
     throw IngestError(list_path + ": cannot write: " + failure);
 
   progress.emplace("writing atlas", count, "sections");
@@ -262,7 +262,7 @@ void write_atlas(std::size_t count, const AtlasReader& read, const OutputOptions
     list += deck + "\t" + data + "\n";
   }
   progress.reset();
-  if (const std::string failure = write_named_text(list_path, list); !failure.empty())
+  if (const std::string failure = write_text_whole(list_path, list); !failure.empty())
     throw IngestError(list_path + ": cannot write: " + failure);
   told.flush();
   notices.push_back(deck_notice(plan, o.shaded));

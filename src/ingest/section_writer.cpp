@@ -17,7 +17,7 @@
 #include "ingest/ingest_error.h"
 #include "ingest/missing_values.h"
 #include "ingest/starting_deck.h"
-#include "io/named_output.h"
+#include "io/whole_file.h"
 #include "records/packing_range.h"
 #include "records/record_writer.h"
 
@@ -161,7 +161,7 @@ std::vector<NumericRecord> records(const Section& s, const OutputOptions& o, int
 // The output, written whole: through a symbolic link to its target, in
 // place into a device; removed unless committed.
 struct Scratch {
-  NamedOutput file;
+  WholeFile file;
   std::string path, target;
   explicit Scratch(const std::string& t) : file(t), path(file.temp()), target(t) {
     if (!file.failure().empty()) throw IngestError(t + ": cannot write: " + file.failure());

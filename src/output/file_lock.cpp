@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "output/atomic_file.h"
+#include "output/merge_files.h"
 
 namespace kestrel {
 

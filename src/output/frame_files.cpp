@@ -12,7 +12,7 @@
 #include <map>
 #include <system_error>
 
-#include "output/atomic_file.h"
+#include "output/merge_files.h"
 
 namespace kestrel {
 namespace {

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "output/atomic_file.h"
 #include "output/frame_files.h"
+#include "output/merge_files.h"
 #include "output/merge_new_kinds.h"
 #include "output/merge_report.h"
 #include "output/postscript_pages.h"
@@ -96,7 +96,7 @@ bool write_all(int fd, const char* p, std::size_t n) {
 std::string write_temporary(const std::string& name, const std::string& text,
                             std::string& failure) {
   std::string temp;
-  const int fd = create_temporary_beside(name, output_file_mode(), temp);
+  const int fd = create_temporary_beside(name, new_file_mode(), temp);
   if (fd < 0) {
     failure = std::string("no temporary file beside it: ") + std::strerror(errno);
     return {};

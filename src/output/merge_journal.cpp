@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "output/atomic_file.h"
+#include "output/merge_files.h"
 
 namespace kestrel {
 namespace {
@@ -114,7 +114,7 @@ std::string journal_path(const std::string& file) { return file + ".journal"; }
 
 bool save_journal(const std::string& path, const MergeJournal& j) {
   std::string temp;
-  const int fd = create_temporary_beside(path, output_file_mode(), temp);
+  const int fd = create_temporary_beside(path, new_file_mode(), temp);
   if (fd < 0) return false;
   const std::string bytes = encode(j);
   bool ok = write_all(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "output/atomic_file.h"
 #include "output/file_descriptor.h"
 #include "output/file_lock.h"
 #include "output/frame_files.h"
+#include "output/merge_files.h"
 #include "output/merge_journal.h"
 #include "output/merge_report.h"
 #include "output/page_crop.h"
@@ -158,19 +158,22 @@ int merge_pdf_locked(const std::string& acc, const std::string& run, int held) {
   const int new_pages = pages_of(run, failure);
   if (!failure.empty()) return fail(acc, failure);
   expected += new_pages;
-  failure = write_whole(acc, [&](const std::string& temp) {
-    try {
-      pdf::write_pages(inputs, temp);
-    } catch (const pdf::Failure& f) {
-      return "'" + (f.file == temp ? acc : f.file) + "' " + f.what;
-    }
-    std::string unread;
-    const int written = pages_of(temp, unread);
-    if (written != expected)
-      return "the new file holds " + std::to_string(written) +
-             " pages instead of " + std::to_string(expected) + " " + unread;
-    return std::string();
-  });
+  failure = write_file_whole(
+      acc,
+      [&](const std::string& temp) {
+        try {
+          pdf::write_pages(inputs, temp);
+        } catch (const pdf::Failure& f) {
+          return "'" + (f.file == temp ? acc : f.file) + "' " + f.what;
+        }
+        std::string unread;
+        const int written = pages_of(temp, unread);
+        if (written != expected)
+          return "the new file holds " + std::to_string(written) + " pages instead of " +
+                 std::to_string(expected) + " " + unread;
+        return std::string();
+      },
+      NotRegular::Refused);
   return failure.empty() ? 0 : fail(acc, failure);
 }
 

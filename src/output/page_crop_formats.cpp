@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/atomic_file.h"
+#include "output/merge_files.h"
 
 namespace kestrel {
 namespace {
@@ -79,16 +79,19 @@ std::string crop_pdf(const std::string& path, const std::vector<PointBox>& pages
     for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
       page.removeKey(key);
   }
-  return write_whole(path, [&](const std::string& temp) {
-    try {
-      QPDFWriter w(pdf, temp.c_str());
-      w.setDeterministicID(true);
-      w.write();
-    } catch (const std::exception& e) {
-      return "'" + path + "' cannot be written: " + std::string(e.what());
-    }
-    return std::string();
-  });
+  return write_file_whole(
+      path,
+      [&](const std::string& temp) {
+        try {
+          QPDFWriter w(pdf, temp.c_str());
+          w.setDeterministicID(true);
+          w.write();
+        } catch (const std::exception& e) {
+          return "'" + path + "' cannot be written: " + std::string(e.what());
+        }
+        return std::string();
+      },
+      NotRegular::Refused);
 }
 
 // The document's "%%BoundingBox:" holds every page; each page's
@@ -118,7 +121,8 @@ std::string crop_eps(const std::string& path, const std::vector<PointBox>& pages
     out += line;
     at = end;
   }
-  return write_whole(path, [&](const std::string& temp) { return write_text(temp, out); });
+  return write_file_whole(
+      path, [&](const std::string& temp) { return write_text(temp, out); }, NotRegular::Refused);
 }
 
 // The root element's width and height (in points) and its view box.
@@ -146,7 +150,8 @@ std::string crop_svg(const std::string& path, const PointBox& b, double page_hei
   set("viewBox", whole(b.left) + " " + whole(page_height - b.top) + " " + whole(w) + " " +
                      whole(h));
   text.replace(root, close - root, tag);
-  return write_whole(path, [&](const std::string& temp) { return write_text(temp, text); });
+  return write_file_whole(
+      path, [&](const std::string& temp) { return write_text(temp, text); }, NotRegular::Refused);
 }
 
 std::string crop_png(const std::string& path, const PixelBox& b) {
@@ -170,11 +175,14 @@ std::string crop_png(const std::string& path, const PixelBox& b) {
   cairo_set_source_surface(cr, in, -left, -top);
   cairo_paint(cr);
   cairo_destroy(cr);
-  const std::string failure = write_whole(path, [&](const std::string& temp) {
-    return cairo_surface_write_to_png(out, temp.c_str()) == CAIRO_STATUS_SUCCESS
-               ? std::string()
-               : "'" + path + "' cannot be written";
-  });
+  const std::string failure = write_file_whole(
+      path,
+      [&](const std::string& temp) {
+        return cairo_surface_write_to_png(out, temp.c_str()) == CAIRO_STATUS_SUCCESS
+                   ? std::string()
+                   : "'" + path + "' cannot be written";
+      },
+      NotRegular::Refused);
   cairo_surface_destroy(out);
   cairo_surface_destroy(in);
   return failure;

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "output/atomic_file.h"
 #include "output/file_descriptor.h"
+#include "output/merge_files.h"
 
 namespace kestrel {
 namespace {
@@ -138,7 +138,7 @@ void keep_page_record(const std::string& path, int fd, const PageRecord& record)
   struct stat st {};
   std::string temp;
   if (::fstat(fd, &st) == 0) {
-    Fd out(create_temporary_beside(path, output_file_mode(), temp));
+    Fd out(create_temporary_beside(path, new_file_mode(), temp));
     const std::string text = encode(stamp_of(fd, st), record);
     if (out.get() >= 0 &&
         ::write(out.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&

@@ -213,7 +213,7 @@ void write_cut(std::string line) {
   write(kListingUnit, kCutWarning, {});
 }
 
-void write_whole(const Jclpntr& jclpntr, std::string line) {
+void write_uncut(const Jclpntr& jclpntr, std::string line) {
   static const Layout kEchoStdout("('0** ',512A1)");
   static const Layout kEchoFile("(' ** ',512A1)");
   if (jclpntr.stdout_listing) {
@@ -258,7 +258,7 @@ void jclpnt_echo(const Jclpnta& jclpnta, const Jclpntr& jclpntr, const std::stri
   }
   if (cut)
     write_cut(line);
-  else write_whole(jclpntr, line);
+  else write_uncut(jclpntr, line);
 }
 
 // ---- One file under two names -------------------------------------------------

@@ -1,6 +1,6 @@
-// Named outputs: a temporary file beside the file the name leads to, then a
-// rename; devices and pipes written in place.
-#include "io/named_output.h"
+// Files written whole: a temporary file beside the file the name leads to,
+// then a rename; devices and pipes written in place or refused.
+#include "io/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,17 +18,6 @@ namespace kestrel {
 namespace {
 
 constexpr int kMostLinks = 40;  // as many as the kernel follows
-
-std::string directory_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The path that the symbolic links of `named` lead to: an existing file, or
 // the name a new one takes (a link may point at a file not made yet). ""
@@ -58,20 +47,26 @@ std::string through_links(const std::string& named, std::string& failure) {
   }
 }
 
-mode_t usual_mode() {
-  static const mode_t mask = [] {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }();
-  return 0666 & ~mask;
+// The temporary file gets the mode and owner of the file it replaces, or a
+// new file's mode.
+void give_mode(int fd, const struct stat* existing) {
+  if (existing == nullptr) {
+    ::fchmod(fd, new_file_mode());
+    return;
+  }
+  // Not every process may give a file away; the mode still follows, less
+  // the set-id bits that belong to the old owner.
+  mode_t mode = existing->st_mode & 07777;
+  if (::fchown(fd, existing->st_uid, existing->st_gid) != 0)
+    mode &= static_cast<mode_t>(~(S_ISUID | S_ISGID));
+  ::fchmod(fd, mode);
 }
 
 constexpr int kMostTries = 100;  // cleaners removing each new file first
 
-// A new empty file from the mkstemp `pattern` with `mode`, open on `fd` and
-// held (see hold_temporary); "" and `failure` set when none can be made.
-std::string make_temp(const std::string& pattern, mode_t mode, int& fd, std::string& failure) {
+// A new empty file from the mkstemp `pattern`, open on `fd` and held (see
+// hold_temporary); "" and `failure` set when none can be made.
+std::string make_temp(const std::string& pattern, int& fd, std::string& failure) {
   for (int tries = 0; tries < kMostTries; ++tries) {
     std::string path = pattern;
     fd = ::mkostemp(path.data(), O_CLOEXEC);
@@ -79,10 +74,7 @@ std::string make_temp(const std::string& pattern, mode_t mode, int& fd, std::str
       failure = std::string("no temporary file beside it: ") + std::strerror(errno);
       return {};
     }
-    if (hold_temporary(fd)) {
-      ::fchmod(fd, mode);
-      return path;
-    }
+    if (hold_temporary(fd)) return path;
     ::close(fd);
   }
   fd = -1;
@@ -136,52 +128,76 @@ void sync_directory(const std::string& path) {
 
 }  // namespace
 
-NamedOutput::NamedOutput(const std::string& named) : named_(named) {
+mode_t new_file_mode() {
+  // The umask can only be read by setting it; the program has one thread.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+std::string directory_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string file_name_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+WholeFile::WholeFile(const std::string& named, NotRegular not_regular) : named_(named) {
   struct stat st {};
   if (::stat(named.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) {
       failure_ = "is a directory";
       return;
     }
+    if (not_regular == NotRegular::Refused) {
+      failure_ = "is not a regular file: it is not replaced";
+      return;
+    }
     const char* dir = std::getenv("TMPDIR");
-    temp_ = make_temp(std::string(dir && *dir ? dir : "/tmp") + "/kestrel-out.XXXXXX",
-                      0600, fd_, failure_);
+    temp_ =
+        make_temp(std::string(dir && *dir ? dir : "/tmp") + "/kestrel-out.XXXXXX", fd_, failure_);
+    if (fd_ >= 0) ::fchmod(fd_, 0600);
     keep_held();
     return;
   }
   file_ = through_links(named, failure_);
   if (file_.empty()) return;
   // What killed writers of this file left beside it.
-  const std::string base = base_of(file_);
+  const std::string base = file_name_of(file_);
   remove_abandoned_temporaries(directory_of(file_),
                                [&](const std::string& name) { return name == base; });
-  const mode_t mode = ::stat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-                          ? st.st_mode & 07777
-                          : usual_mode();
-  temp_ = make_temp(directory_of(file_) + "/." + base_of(file_) + ".partial-XXXXXX",
-                    mode, fd_, failure_);
-  if (temp_.empty()) file_.clear();
+  const bool exists = ::stat(file_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  temp_ = make_temp(directory_of(file_) + "/." + base + ".partial-XXXXXX", fd_, failure_);
+  if (temp_.empty()) {
+    file_.clear();
+    return;
+  }
+  give_mode(fd_, exists ? &st : nullptr);
   keep_held();
 }
 
 // The lock lives as long as one descriptor of the file is open: a second
 // one keeps it from the commit's close to the rename.
-void NamedOutput::keep_held() {
+void WholeFile::keep_held() {
   if (fd_ >= 0) hold_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
 }
 
-NamedOutput::~NamedOutput() {
+WholeFile::~WholeFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) std::remove(temp_.c_str());
   if (hold_ >= 0) ::close(hold_);
 }
 
-std::string NamedOutput::put(const std::string& content) {
+std::string WholeFile::put(const std::string& content) {
   if (!failure_.empty()) return failure_;
   return write_all(fd_, content.data(), content.size()) ? std::string() : std::strerror(errno);
 }
 
-std::string NamedOutput::commit(bool sync) {
+std::string WholeFile::commit(bool sync) {
   if (!failure_.empty()) return failure_;
   const bool synced = !sync || ::fsync(fd_) == 0;
   const int sync_error = errno;
@@ -205,18 +221,17 @@ std::string NamedOutput::commit(bool sync) {
   return {};
 }
 
-std::string write_named(const std::string& named,
-                        const std::function<std::string(const std::string&)>& writer,
-                        bool sync) {
-  NamedOutput out(named);
+std::string write_file_whole(const std::string& named,
+                             const std::function<std::string(const std::string&)>& writer,
+                             NotRegular not_regular) {
+  WholeFile out(named, not_regular);
   if (!out.failure().empty()) return out.failure();
   if (std::string failure = writer(out.temp()); !failure.empty()) return failure;
-  return out.commit(sync);
+  return out.commit();
 }
 
-std::string write_named_text(const std::string& named, const std::string& content,
-                             bool sync) {
-  NamedOutput out(named);
+std::string write_text_whole(const std::string& named, const std::string& content, bool sync) {
+  WholeFile out(named);
   if (std::string failure = out.put(content); !failure.empty()) return failure;
   return out.commit(sync);
 }
