@@ -39,7 +39,7 @@ void BM_Conls256Levels(benchmark::State& state) {
   for (auto _ : state) {
     ncarg::recording::reset();
     float finc = 1.0f, cmax, cmin;
-    benchmark::DoNotOptimize(conls(arbi, contyr, -127.5f, 127.5f, finc, true, p, cmax, cmin));
+    conls(arbi, contyr, -127.5f, 127.5f, finc, true, p, cmax, cmin);
     benchmark::DoNotOptimize(cmax);
   }
 }

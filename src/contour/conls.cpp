@@ -80,20 +80,19 @@ float level_count(float lo, float hi, float finc) {
 }
 bool too_many(float count) { return !(count <= kMaxUniformLevels); }
 
-// Each stop writes its lines on the listing and gives the status the run
-// ends with.
-std::optional<End> stop_too_many_levels() {
+// Each stop writes its lines on the listing and ends the run.
+[[noreturn]] void stop_too_many_levels() {
   const std::string hashes(43, '#');
   write_free(kListing, {std::string_view(hashes)});
   write_free(kListing, {std::string_view("# ERROR: FINC TOO SMALL TOO MANY CONTOURS #")});
   write_free(kListing, {std::string_view(hashes)});
-  return End::TooManyLevels;
+  stop_run(End::TooManyLevels);
 }
 
-std::optional<End> stop_bad_explicit_count(int narb) {
+[[noreturn]] void stop_bad_explicit_count(int narb) {
   write_free(kListing, {std::string_view("# ERROR: INVALID NPATS (="), narb,
                         std::string_view(") VALUE #")});
-  return End::ExplicitLevelCount;
+  stop_run(End::ExplicitLevelCount);
 }
 
 // Explicit levels: extremes and the mean spacing over n (not n - 1).
@@ -106,8 +105,8 @@ void explicit_range(const Arbi& arbi, int n, float& finc, float& cmax, float& cm
 
 // A request of more than 256 levels, cut to the data range and, when FLOW
 // lies on the interval grid, snapped to it.
-std::optional<End> clipped_range(float flow, float fhigh, float finc, float zmn, float zmx,
-                  float& cmax, float& cmin) {
+void clipped_range(float flow, float fhigh, float finc, float zmn, float zmx, float& cmax,
+                   float& cmin) {
   cmin = std::max(flow, zmn);
   cmax = std::min(fhigh, zmx);
   if (std::fmod(flow, finc) < finc / 10.0f) {
@@ -118,21 +117,19 @@ std::optional<End> clipped_range(float flow, float fhigh, float finc, float zmn,
                         std::string_view("TO "), cmin});
   write_free(kListing, {std::string_view("FHIGH RESET FROM"), fhigh,
                         std::string_view("TO "), cmax});
-  if (too_many(level_count(cmin, cmax, finc))) return stop_too_many_levels();
-  return std::nullopt;
+  if (too_many(level_count(cmin, cmax, finc))) stop_too_many_levels();
 }
 
 // No usable request: the data range cut by the request to whole numbers.
-std::optional<End> data_range(float flow, float fhigh, float finc, float zmn, float zmx,
-               float& cmax, float& cmin) {
+void data_range(float flow, float fhigh, float finc, float zmn, float zmx, float& cmax,
+                float& cmin) {
   cmin = std::trunc(std::max(flow, zmn));
   cmax = std::trunc(std::min(fhigh, zmx)) + 1.0f;
   // These levels are installed when the interval is usable; CONPACK would
   // end the run on its own for more than 256 of them.
   if (finc >= kTolerance && cmax > cmin &&
       too_many(level_count(cmin, cmax, finc)))
-    return stop_too_many_levels();
-  return std::nullopt;
+    stop_too_many_levels();
 }
 
 void install_explicit(const Arbi& arbi, int n) {
@@ -202,15 +199,14 @@ void dash_table_in_force() {
 
 }  // namespace
 
-std::optional<End> conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc, bool nozero,
+void conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc, bool nozero,
           [[maybe_unused]] const Pppp& switches, float& cmax, float& cmin) {
   const bool explicit_levels = arbi.nreq > 0;
   const int n = arbi.narb;
   // The zero index belongs to the levels installed now: an earlier plot's
   // would hide one of these, or name a level this plot does not have.
   contyr.izero = -1;
-  if (explicit_levels && (n < 1 || n > kMaxLevels))
-    return stop_bad_explicit_count(n);
+  if (explicit_levels && (n < 1 || n > kMaxLevels)) stop_bad_explicit_count(n);
 
   // The range CONPACK found at its last CPRECT (the previous plot's, in a
   // line plot; 0 before the first).
@@ -222,15 +218,13 @@ std::optional<End> conls(const Arbi& arbi, Contyr& contyr, float flow, float fhi
     explicit_range(arbi, n, finc, cmax, cmin);
   } else if (usable_interval && fhigh > flow) {
     if (too_many(level_count(flow, fhigh, finc))) {
-      if (const auto end = clipped_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
-        return end;
+      clipped_range(flow, fhigh, finc, zmn, zmx, cmax, cmin);
     } else {
       cmin = flow;
       cmax = fhigh;
     }
   } else {
-    if (const auto end = data_range(flow, fhigh, finc, zmn, zmx, cmax, cmin))
-      return end;
+    data_range(flow, fhigh, finc, zmn, zmx, cmax, cmin);
   }
 
   set_fixed_parameters();
@@ -243,7 +237,6 @@ std::optional<End> conls(const Arbi& arbi, Contyr& contyr, float flow, float fhi
     warn_empty_range(finc);
   else
     dash_table_in_force();
-  return std::nullopt;
 }
 
 }  // namespace kestrel

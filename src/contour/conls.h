@@ -2,8 +2,6 @@
 // (FLOW, FHIGH, FINC) or the explicit levels of arbi.
 #pragma once
 
-#include <optional>
-
 #include "io/ends.h"
 
 #include "deck/cards.h"
@@ -15,12 +13,11 @@ namespace kestrel {
 // levels dashed), sets the fixed label and placement parameters, and returns
 // the lowest and highest level used in CMIN and CMAX. In explicit-level mode
 // FINC becomes the mean spacing of the levels. With NOZERO the index of the
-// uniform level of value zero goes to IZERO of `contyr`. Returns nothing,
-// or the end of the run (the caller ends it, pxit(end)) after the error
-// lines are on the listing: a bad explicit count (End::ExplicitLevelCount,
-// CONLS -1) or too many levels (End::TooManyLevels, CONLS -3); nothing is
-// installed then.
-[[nodiscard]] std::optional<End> conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc,
+// uniform level of value zero goes to IZERO of `contyr`. Stops the run
+// (RunStop) after the error lines are on the listing: a bad explicit count
+// (End::ExplicitLevelCount, CONLS -1) or too many levels
+// (End::TooManyLevels, CONLS -3); nothing is installed then.
+void conls(const Arbi& arbi, Contyr& contyr, float flow, float fhigh, float& finc,
                         bool nozero, const Pppp& pppp, float& cmax, float& cmin);
 
 }  // namespace kestrel

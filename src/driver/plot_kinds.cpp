@@ -52,9 +52,8 @@ void line_sequence(Run& run, const Section& s) {
   w.size_for(s.nt, s.lx);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   contdf(run.pppp, run.fillcb);
-  if (const auto end = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
-                               run.level_extremes.cmax, run.level_extremes.cmin))
-    pxit(*end);
+  conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
+        run.level_extremes.cmax, run.level_extremes.cmin);
   ncarg::cprect(s.f, s.nt, s.nt, s.lx, w.RWRK.data(), w.RWRK.size(), w.IWRK.data(),
                 w.IWRK.size());
   level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/true);
@@ -115,9 +114,8 @@ void shaded_sequence(Run& run, const Section& s, int aspflg) {
   // The contour lines over the fill take the levels conls chooses now,
   // masked by a fresh map of their label boxes alone: over the band edges
   // AREAS would cut them at every vertex and their dashes would not hold.
-  if (const auto end = conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
-                               run.level_extremes.cmax, run.level_extremes.cmin))
-    pxit(*end);
+  conls(run.arbi, run.contyr, c1.flo, c1.fhi, c1.finc, c1.nozero, run.pppp,
+        run.level_extremes.cmax, run.level_extremes.cmin);
   level_settings(run.pppp, run.contyr, c1.nozero, /*say_no_labels=*/false);
   ncarg::arinam(w.kst_area.data(), w.kst_area.size());
   draw_lines_and_labels(w, s);

@@ -116,9 +116,12 @@ class ConlsTest : public ::testing::Test {
   // conls with the run's end caught: the exit status, or nullopt.
   std::optional<int> run(float flow, float fhigh, bool nozero = false) {
     try {
-      // conls reports its status; the driver ends the run with it.
-      if (const auto end = conls(arbi, contyr, flow, fhigh, finc, nozero, pppp_, cmax, cmin))
-        pxit(*end);
+      // conls stops the run; main ends it through pxit.
+      try {
+        conls(arbi, contyr, flow, fhigh, finc, nozero, pppp_, cmax, cmin);
+      } catch (const RunStop& stop) {
+        end_stopped_plot(stop);
+      }
     } catch (const RunEnd& end) {
       return end.exit_status;
     }

@@ -65,8 +65,7 @@ void contour_frame(const Request& r) {
   kestrel::contdf(p, kestrel::Fillcb{});
   ncarg::cprect(&z[0][0], kNx, kNx, kNy, rwrk, 15000, iwrk, 7000);
   float finc = r.finc, cmax = 0, cmin = 0;
-  if (const auto end = kestrel::conls(arbi, contyr, r.flow, r.fhigh, finc, true, p, cmax, cmin))
-    kestrel::pxit(*end);
+  kestrel::conls(arbi, contyr, r.flow, r.fhigh, finc, true, p, cmax, cmin);
   const int ncl = ncarg::cpgeti("NCL - NUMBER OF CONTOUR LEVELS");
   for (int i = 1; i <= ncl; ++i) {
     ncarg::cpseti("PAI - PARAMETER ARRAY INDEX", i);
