@@ -53,7 +53,7 @@ void BM_PostScriptMerge(benchmark::State& state) {
     state.PauseTiming();
     fs::copy_file("old", "aaasput", fs::copy_options::overwrite_existing);
     state.ResumeTiming();
-    if (kestrel::merge_output() != 0) state.SkipWithError("merge failed");
+    if (kestrel::merge_output(kestrel::output_kind_from_environment()) != 0) state.SkipWithError("merge failed");
   }
   unsetenv("NCAROUTPUT");
   state.SetBytesProcessed(state.iterations() *
@@ -72,7 +72,7 @@ void BM_MetafileMerge(benchmark::State& state) {
     state.PauseTiming();
     fs::remove("aaasput");
     state.ResumeTiming();
-    if (kestrel::merge_output() != 0) state.SkipWithError("merge failed");
+    if (kestrel::merge_output(kestrel::output_kind_from_environment()) != 0) state.SkipWithError("merge failed");
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(records * 1440));
