@@ -47,6 +47,8 @@ OutputKind opened_kind = OutputKind::Metafile;
 
 OutputKind workstation_kind() { return opened_kind; }
 
+void reset_workstation_for_tests() { opened_kind = OutputKind::Metafile; }
+
 void pstart(OutputKind kind) {
   ncarg::setusv("MU", kConnection);
   ncarg::gopks(6, 0);

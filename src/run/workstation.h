@@ -19,4 +19,8 @@ void pstart(OutputKind kind);
 // the run joins (the metafile before pstart).
 OutputKind workstation_kind();
 
+// Forgets the kind of an earlier pstart, as a new process starts (tests
+// that open several workstations in one process).
+void reset_workstation_for_tests();
+
 }  // namespace kestrel

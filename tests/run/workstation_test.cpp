@@ -76,7 +76,13 @@ const Case kCases[] = {
     {"longer word PNGX", "PNGX", 1},
 };
 
-TEST(Pstart, OpensTheWorkstationByNcaroutput) {
+// The kind a test opened would be merged by a later test's pxit.
+class Pstart : public ::testing::Test {
+ protected:
+  void TearDown() override { kestrel::reset_workstation_for_tests(); }
+};
+
+TEST_F(Pstart, OpensTheWorkstationByNcaroutput) {
   TempDir dir;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -92,7 +98,7 @@ TEST(Pstart, OpensTheWorkstationByNcaroutput) {
 
 // The run keeps 20 characters of NCAROUTPUT: what follows them does not
 // count, and an unset variable is all blanks.
-TEST(Pstart, KeepsTwentyCharactersOfTheValue) {
+TEST_F(Pstart, KeepsTwentyCharactersOfTheValue) {
   TempDir dir;
   EXPECT_EQ(kestrel::envstr_of("PS                  junk"),
             std::string("PS") + std::string(18, ' '));
@@ -117,7 +123,7 @@ int status_pstart_ends_with() {
   return -1;
 }
 
-TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {
+TEST_F(Pstart, AWorkstationNotOpenedAbortsTheRun) {
   TempDir dir;
   ScopedEnv env("NCAROUTPUT", std::nullopt);
   for (int state : {0, 1, 2}) {
@@ -136,7 +142,7 @@ TEST(Pstart, AWorkstationNotOpenedAbortsTheRun) {
 // the run file names of the kind is removed before the workstation opens,
 // and a name that can neither be removed nor written ends the run with 255
 // before anything is drawn or merged.
-TEST(Pstart, FilesOfAnEarlierRunAreRemovedOrTheRunEnds) {
+TEST_F(Pstart, FilesOfAnEarlierRunAreRemovedOrTheRunEnds) {
   struct Case {
     const char* value;
     const char* name;
