@@ -13,7 +13,7 @@
 #include "deck/card_rules.h"
 #include "deck/deck_check.h"
 #include "deck/deck_check_fields.h"
-#include "io/named_output.h"
+#include "io/whole_file.h"
 
 namespace kestrel {
 namespace {
@@ -307,7 +307,7 @@ int edit_deck_file(const std::string& path, const std::vector<std::string>& spec
     std::fprintf(stderr, "%s: %s; the deck is left as it was\n", path.c_str(), d.refusal.c_str());
     return 2;
   }
-  if (const std::string failure = write_named_text(path, d.text); !failure.empty()) {
+  if (const std::string failure = write_text_whole(path, d.text); !failure.empty()) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), failure.c_str());
     return 1;
   }
