@@ -98,7 +98,7 @@ std::optional<End> end_named(std::string_view routine, int status);
 // routine's own lines already on the listing; `notice` is the message of
 // an end without a termination line. main() hands it to the run's end
 // (src/run/termination.h), which writes the termination line and the hints and
-// exits as the status table says. Nothing is written between the throw and
+// exits as the table of ends says. Nothing is written between the throw and
 // the run's end.
 struct RunStop {
   End end;
