@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -496,4 +498,167 @@ void hsvrgb(float h, float s, float v, float& r, float& g, float& b) {
   record("HSVRGB", h, s, v);
 }
 
+}  // namespace ncarg
+
+// ---- SOFTFILL, LABELBAR, PLOTCHAR's texts and the GKS workstation read
+// back from the log, and CONPACK's texts read without a log line (see
+// recording.h). ----
+namespace ncarg {
+namespace {
+namespace drawn_state_log {
+
+struct Logged {
+  std::string name;
+  std::vector<std::string> args;  // as logged; texts keep their quotes
+};
+
+// A log line split at the commas outside quoted texts.
+Logged parse(const std::string& line) {
+  Logged c;
+  const size_t open = line.find('(');
+  c.name = line.substr(0, open);
+  if (open == std::string::npos || line.size() < open + 2) return c;
+  const std::string inner = line.substr(open + 1, line.size() - open - 2);
+  if (inner.empty()) return c;
+  std::string cur;
+  bool quoted = false;
+  for (char ch : inner) {
+    if (ch == '"') quoted = !quoted;
+    if (ch == ',' && !quoted) {
+      c.args.push_back(cur);
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  c.args.push_back(cur);
+  return c;
+}
+
+std::string text(const std::string& a) {
+  return a.size() >= 2 && a.front() == '"' && a.back() == '"' ? a.substr(1, a.size() - 2) : a;
+}
+int integer(const std::string& a) { return std::atoi(a.c_str()); }
+float real(const std::string& a) { return std::strtof(a.c_str(), nullptr); }
+std::string key(const std::string& a, size_t n) { return upper_key(text(a), n); }
+
+// The items of a logged "[a;b;c]" list.
+std::vector<std::string> items(const std::string& a) {
+  std::string s = text(a);
+  if (s.size() < 2) return {};
+  s = s.substr(1, s.size() - 2);
+  std::vector<std::string> out;
+  if (s.empty()) return out;
+  size_t start = 0;
+  for (size_t semi; (semi = s.find(';', start)) != std::string::npos; start = semi + 1)
+    out.push_back(s.substr(start, semi - start));
+  out.push_back(s.substr(start));
+  return out;
+}
+
+struct Replay {
+  recording::SoftfillState sf;
+  std::optional<float> line_width;
+  std::map<std::string, float> lb_reals;
+  std::map<std::string, float> pc_reals;
+  std::map<std::string, int> pc_ints;
+  bool gks_open = false;
+  std::map<std::string, int> ng_ints;
+  std::map<std::string, std::string> ng_texts;
+  std::map<std::string, int> usv;
+  std::optional<std::array<int, 2>> image_size;
+  std::vector<recording::SoftfillFill> fills;
+  std::vector<recording::LabelBar> bars;
+  std::vector<recording::DrawnText> texts;
+  std::vector<recording::Workstation> workstations;
+};
+
+void apply(Replay& r, const Logged& c) {
+  const auto& a = c.args;
+  if (c.name == "SFSETI" && a.size() == 2) r.sf.ints[key(a[0], 2)] = integer(a[1]);
+  if (c.name == "SFSETR" && a.size() == 2) r.sf.reals[key(a[0], 2)] = real(a[1]);
+  if (c.name == "SFSETP" && a.size() == 1) r.sf.pattern = text(a[0]);
+  if (c.name == "GSCLIP" && a.size() == 1) r.sf.clipping = integer(a[0]);
+  if (c.name == "GSLWSC" && a.size() == 1) r.line_width = real(a[0]);
+  if (c.name == "LBSETR" && a.size() == 2) r.lb_reals[key(a[0], 3)] = real(a[1]);
+  if (c.name == "PCSETR" && a.size() == 2) r.pc_reals[key(a[0], 2)] = real(a[1]);
+  if (c.name == "PCSETI" && a.size() == 2) r.pc_ints[key(a[0], 2)] = integer(a[1]);
+  if (c.name == "GOPKS") r.gks_open = true;
+  if (c.name == "NGSETI" && a.size() == 2) r.ng_ints[key(a[0], 2)] = integer(a[1]);
+  if (c.name == "NGSETC" && a.size() == 2) r.ng_texts[key(a[0], 2)] = text(a[1]);
+  if (c.name == "SETUSV" && a.size() == 2) r.usv[key(a[0], 2)] = integer(a[1]);
+  if (c.name == "NGC_PIXCONFIG" && a.size() == 2)
+    r.image_size = std::array<int, 2>{integer(a[0]), integer(a[1])};
+  if (c.name == "SFSGFA" && a.size() == 4)
+    r.fills.push_back(
+        {integer(a[0]), integer(a[1]), integer(a[2]), integer(a[3]), r.sf, r.line_width});
+  if (c.name == "PCHIQU" && a.size() == 6)
+    r.texts.push_back({real(a[0]), real(a[1]), text(a[2]), real(a[3]), real(a[4]), real(a[5]),
+                       r.pc_reals, r.pc_ints});
+  if (c.name == "GOPWK" && a.size() == 3)
+    r.workstations.push_back({integer(a[0]), integer(a[1]), integer(a[2]), r.gks_open, false,
+                              r.ng_ints, r.ng_texts, r.usv, r.image_size});
+  if (c.name == "GACWK" && a.size() == 1)
+    for (recording::Workstation& w : r.workstations)
+      if (w.wkid == integer(a[0])) w.active = true;
+  if (c.name == "LBLBAR" && a.size() == 13) {
+    recording::LabelBar b;
+    b.ihov = integer(a[0]);
+    b.xleb = real(a[1]);
+    b.xreb = real(a[2]);
+    b.ybeb = real(a[3]);
+    b.ytib = real(a[4]);
+    b.nbox = integer(a[5]);
+    b.wsfb = real(a[6]);
+    b.hsfb = real(a[7]);
+    for (const std::string& i : items(a[8])) b.lfin.push_back(integer(i));
+    b.iftp = integer(a[9]);
+    b.llbs = items(a[10]);
+    b.nlbs = integer(a[11]);
+    b.lbab = integer(a[12]);
+    b.lb_reals = r.lb_reals;
+    b.line_width = r.line_width;
+    b.softfill = r.sf;
+    b.pc_ints = r.pc_ints;
+    r.bars.push_back(std::move(b));
+  }
+}
+
+Replay replay() {
+  Replay r;
+  for (const std::string& line : state().log) apply(r, parse(line));
+  return r;
+}
+
+}  // namespace drawn_state_log
+}  // namespace
+
+namespace recording {
+
+SoftfillState softfill() { return drawn_state_log::replay().sf; }
+void PrintTo(const SoftfillState& s, std::ostream* os) {
+  for (const auto& [k, v] : s.ints) *os << k << "=" << v << " ";
+  for (const auto& [k, v] : s.reals) *os << k << "=" << real_text(v) << " ";
+  *os << "pattern=\"" << s.pattern << "\" clipping=";
+  if (s.clipping) *os << *s.clipping;
+  else *os << "unset";
+}
+std::vector<SoftfillFill> softfill_fills() { return drawn_state_log::replay().fills; }
+std::vector<LabelBar> label_bars() { return drawn_state_log::replay().bars; }
+std::vector<DrawnText> drawn_texts() { return drawn_state_log::replay().texts; }
+std::vector<Workstation> workstations() { return drawn_state_log::replay().workstations; }
+float line_width() { return state().line_width; }
+std::optional<std::string> cp_text(std::string_view name) {
+  const std::string k = cp_key(name);
+  if (per_level(k.substr(3))) {
+    auto it = state().level_texts.find({k, pai()});
+    if (it == state().level_texts.end()) return std::nullopt;
+    return it->second;
+  }
+  auto it = state().texts.find(k);
+  if (it == state().texts.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace recording
 }  // namespace ncarg

@@ -82,3 +82,87 @@ int fill_area_style();
 std::string real_text(float v);
 
 }  // namespace ncarg::recording
+
+// ---- What SOFTFILL, LABELBAR, PLOTCHAR's texts and the GKS workstation
+// hold, read back from the calls logged since the last reset() or take()
+// (the stand-in keeps these only in its log), and a read of CONPACK's
+// state that logs nothing. ----
+#include <iosfwd>
+
+namespace ncarg::recording {
+
+// SOFTFILL's parameters by their first two characters ("DO", "AN", "SP",
+// "TY", "CH"), the dot pattern of SFSETP (64 digits, the first index
+// fastest; empty until set) and the clipping of GSCLIP, as the calls left
+// them; nothing where none was set.
+struct SoftfillState {
+  std::map<std::string, int> ints;
+  std::map<std::string, float> reals;
+  std::string pattern;
+  std::optional<int> clipping;
+  bool operator==(const SoftfillState&) const = default;
+};
+SoftfillState softfill();
+// How a test failure shows one.
+void PrintTo(const SoftfillState& s, std::ostream* os);
+
+// Each SFSGFA in order: the area's vertex count, the scratch sizes, the
+// colour index or intensity, and what was in force when it filled.
+struct SoftfillFill {
+  int nra = 0, nst = 0, nnd = 0, ici = 0;
+  SoftfillState settings;
+  std::optional<float> line_width;  // as GSLWSC set it, if it did
+};
+std::vector<SoftfillFill> softfill_fills();
+
+// Each LBLBAR in order: its arguments (the fill indices of its NBOX boxes,
+// its NLBS labels without trailing blanks) and what was in force when it
+// drew.
+struct LabelBar {
+  int ihov = 0;
+  float xleb = 0, xreb = 0, ybeb = 0, ytib = 0;
+  int nbox = 0;
+  float wsfb = 0, hsfb = 0;
+  std::vector<int> lfin;
+  int iftp = 0;
+  std::vector<std::string> llbs;
+  int nlbs = 0, lbab = 0;
+  std::map<std::string, float> lb_reals;  // LBSETR, by the name's first three
+  std::optional<float> line_width;        // as GSLWSC set it, if it did
+  SoftfillState softfill;
+  std::map<std::string, int> pc_ints;  // PCSETI, by the name's first two
+};
+std::vector<LabelBar> label_bars();
+
+// Each PCHIQU in order, and the PLOTCHAR parameters the logged calls had set
+// when it drew (by the name's first two characters).
+struct DrawnText {
+  float x = 0, y = 0;
+  std::string text;
+  float size = 0, angd = 0, cntr = 0;
+  std::map<std::string, float> pc_reals;
+  std::map<std::string, int> pc_ints;
+};
+std::vector<DrawnText> drawn_texts();
+
+// Each workstation GOPWK opened, in order, and the settings that applied to
+// it: NGSETI/NGSETC, NGC_PIXCONFIG and SETUSV in force when it was opened
+// (names by their first two characters).
+struct Workstation {
+  int wkid = 0, conid = 0, wtype = 0;
+  bool gks_open = false;  // GOPKS came before it was opened
+  bool active = false;    // GACWK of its identifier came after it was opened
+  std::map<std::string, int> ng_ints;
+  std::map<std::string, std::string> ng_texts;
+  std::map<std::string, int> usv;
+  std::optional<std::array<int, 2>> image_size;
+};
+std::vector<Workstation> workstations();
+
+// The line width GSLWSC left (1 until one is set); logs nothing.
+float line_width();
+// A CONPACK text parameter exactly as set (per level under the current
+// "PAI"), blanks and all, or nothing; logs nothing.
+std::optional<std::string> cp_text(std::string_view name);
+
+}  // namespace ncarg::recording
