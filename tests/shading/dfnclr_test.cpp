@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,6 @@ namespace {
 
 using kestrel::dfnclr;
 using kestrel::Fillco;
-using ncarg::recording::calls;
 
 // 64 digits, the first index fastest: column j of the pattern is digits
 // 8(j-1) .. 8(j-1)+7.
@@ -24,48 +25,36 @@ const std::string kDensity5 =
     "11111111010101011111111101010101";
 const std::string kDensity17 = "1" + std::string(63, '0');
 
+using ncarg::recording::SoftfillState;
+
+// SOFTFILL as a hatch, line pattern or solid fill leaves it: dots off.
+SoftfillState line_fill(float an, float sp, int ty) {
+  return {{{"DO", 0}, {"TY", ty}}, {{"AN", an}, {"SP", sp}}, "", std::nullopt};
+}
+// ... and as a dot fill: the density's pattern, clipped, "CH" the code's.
+SoftfillState dot_fill(const std::string& pattern, float an, float sp, int ch) {
+  return {{{"DO", 1}, {"TY", 1}, {"CH", ch}}, {{"AN", an}, {"SP", sp}}, pattern, 1};
+}
+
 struct CodeCase {
   int code;
   int ici;
-  std::vector<std::string> calls;
+  SoftfillState softfill;
 };
 
 const CodeCase kCodeCases[] = {
-    {120, 22,  // solid colour
-     {R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",0))"}},
-    {137, 0,  // solid in the background colour
-     {R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",0))"}},
-    {0, 0,  // blank: pattern of intensity 0
-     {R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",-4))"}},
-    {28, 4,  // cross hatch
-     {R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",47))",
-      R"(SFSETR("SP",0.001))", R"(SFSETI("TY",-2))"}},
-    {5, 5,  // dots of density 5
-     {"GSCLIP(1)", "SFSETP(\"" + kDensity5 + "\")",
-      R"(SFSETI("DO - DOT FILL",1))", R"(SFSETR("AN",0.5))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",1))", R"(SFSETI("CH",-2))"}},
-    {290, 17,
-     {"GSCLIP(1)", "SFSETP(\"" + kDensity17 + "\")",
-      R"(SFSETI("DO - DOT FILL",1))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",1))", R"(SFSETI("CH",-1))"}},
-    {340, 17,
-     {"GSCLIP(1)", "SFSETP(\"" + kDensity17 + "\")",
-      R"(SFSETI("DO - DOT FILL",1))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",1))", R"(SFSETI("CH",-5))"}},
-    {267, 17,  // density 17 like its neighbours, so it draws dots
-     {"GSCLIP(1)", "SFSETP(\"" + kDensity17 + "\")",
-      R"(SFSETI("DO - DOT FILL",1))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0013))", R"(SFSETI("TY",1))", R"(SFSETI("CH",-1))"}},
+    {120, 22, line_fill(0, 0.0025f, 0)},             // solid colour
+    {137, 0, line_fill(0, 0.0025f, 0)},              // solid in the background colour
+    {0, 0, line_fill(0, 0.0025f, -4)},               // blank: pattern of intensity 0
+    {28, 4, line_fill(47, 0.001f, -2)},              // cross hatch
+    {5, 5, dot_fill(kDensity5, 0.5f, 0.0025f, -2)},  // dots of density 5
+    {290, 17, dot_fill(kDensity17, 0, 0.0025f, -1)},
+    {340, 17, dot_fill(kDensity17, 0, 0.0025f, -5)},
+    // Density 17 like its neighbours, so it draws dots.
+    {267, 17, dot_fill(kDensity17, 0, 0.0013f, -1)},
     // Outside the table: the blank settings, nothing drawn.
-    {421, 0,
-     {R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",-4))"}},
-    {-3, 0,
-     {R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",-4))"}},
+    {421, 0, line_fill(0, 0.0025f, -4)},
+    {-3, 0, line_fill(0, 0.0025f, -4)},
 };
 
 TEST(Dfnclr, SetsSoftfillForEachKindOfCode) {
@@ -76,7 +65,7 @@ TEST(Dfnclr, SetsSoftfillForEachKindOfCode) {
     int ici = -99;
     dfnclr(fillco, c.code, ici);
     EXPECT_EQ(ici, c.ici);
-    EXPECT_EQ(calls(), c.calls);
+    EXPECT_EQ(ncarg::recording::softfill(), c.softfill);
   }
 }
 
@@ -85,14 +74,13 @@ TEST(Dfnclr, ALineCodeLeavesTheDotSettingsOfTheLastDotCode) {
   Fillco fillco;
   int ici = 0;
   dfnclr(fillco, 340, ici);
-  ncarg::recording::take();
   dfnclr(fillco, 120, ici);
-  // "CH", clipping and the pattern handed to SOFTFILL are not touched ...
-  for (const std::string& line : calls()) {
-    EXPECT_EQ(line.find("CH"), std::string::npos) << line;
-    EXPECT_EQ(line.find("GSCLIP"), std::string::npos) << line;
-    EXPECT_EQ(line.find("SFSETP"), std::string::npos) << line;
-  }
+  // "CH", clipping and the pattern handed to SOFTFILL stay those of 340 ...
+  SoftfillState expected = line_fill(0, 0.0025f, 0);
+  expected.ints["CH"] = -5;
+  expected.pattern = kDensity17;
+  expected.clipping = 1;
+  EXPECT_EQ(ncarg::recording::softfill(), expected);
   // ... while the program's own pattern is back to all dots.
   for (int i = 1; i <= 8; ++i)
     for (int j = 1; j <= 8; ++j) EXPECT_EQ(fillco.at(i, j), 1);

@@ -1,26 +1,35 @@
 // kst_legend: the bar's rectangle, the labels read back from CONPACK, the
-// fill indices and fill path of each kind of legend, and LABELBAR's call.
+// fill indices and fill path of each kind of legend: what LABELBAR is given
+// and what is in force when it draws.
 #include "shading/kst_legend.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "support/recording.h"
 #include "contour/level_label.h"
 #include "deck/cards.h"
 #include "shading/lbfill.h"
-#include "shading/recorded_call.h"
+#include "support/recording.h"
 
 namespace {
 
 using kestrel::kst_legend;
-using ncarg::recording::calls;
-using shading_test::calls_named;
-using shading_test::RecordedCall;
+using ncarg::recording::LabelBar;
+using ncarg::recording::SoftfillState;
 
 constexpr float kVl = 0.1f, kVr = 0.9f, kVb = 0.2f, kVt = 0.8f;
+
+// SOFTFILL as dfnclr leaves it for a line or solid code, and for a dot code.
+SoftfillState line_fill(float an, float sp, int ty) {
+  return {{{"DO", 0}, {"TY", ty}}, {{"AN", an}, {"SP", sp}}, "", std::nullopt};
+}
+SoftfillState dot_fill(const std::string& pattern, float an, float sp, int ch) {
+  return {{{"DO", 1}, {"TY", 1}, {"CH", ch}}, {{"AN", an}, {"SP", sp}}, pattern, 1};
+}
 
 class KstLegendTest : public ::testing::Test {
  protected:
@@ -45,103 +54,120 @@ class KstLegendTest : public ::testing::Test {
     ncarg::recording::take();
   }
 
-  RecordedCall lblbar() {
-    const auto c = calls_named(calls(), "LBLBAR");
-    EXPECT_EQ(c.size(), 1u);
-    return c.empty() ? RecordedCall{} : c[0];
-  }
-
-  static void expect_rectangle(const RecordedCall& c, float left, float right,
-                               float bottom, float top) {
-    EXPECT_NEAR(c.real(1), left, 1e-6);
-    EXPECT_NEAR(c.real(2), right, 1e-6);
-    EXPECT_NEAR(c.real(3), bottom, 1e-6);
-    EXPECT_NEAR(c.real(4), top, 1e-6);
+  // The one bar the legend drew.
+  static LabelBar bar() {
+    const auto bars = ncarg::recording::label_bars();
+    EXPECT_EQ(bars.size(), 1u);
+    return bars.empty() ? LabelBar{} : bars[0];
   }
 };
 
-TEST_F(KstLegendTest, HorizontalBarOfFourColourBands) {
-  bands({100, 120, 136, 160}, {1.5f, 2.5f, 3.5f});
-  pat = 5;
-  kst_legend(fillcb, pat, fillco, 0, true, false);
-  EXPECT_EQ(pat, 0);
-  const std::vector<std::string> head = {
-      R"(PCSETI("CD",1))",
-      R"(PCSETI("FN",0))",
-      R"(LBSETR("WLB",2))",
-      "GETSET()",
-      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",1))",
-      R"(CPGETR("CLV - CONTOUR LEVEL VALUES"))",
-      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",2))",
-      R"(CPGETR("CLV - CONTOUR LEVEL VALUES"))",
-      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",3))",
-      R"(CPGETR("CLV - CONTOUR LEVEL VALUES"))",
-      R"(SFSETI("DO - NO DOT FILL",0))"};
-  ASSERT_GE(calls().size(), head.size());
-  EXPECT_EQ(std::vector<std::string>(calls().begin(),
-                                     calls().begin() + static_cast<long>(head.size())),
-            head);
-  // Every band through dfnclr; the settings of the last stay for LABELBAR's
-  // own solid fill of the boxes.
-  EXPECT_EQ(calls_named(calls(), "SFSETI").size(), 8u);
-  EXPECT_EQ(calls()[calls().size() - 2], "GSLWSC(2)");
-  const RecordedCall c = lblbar();
-  EXPECT_EQ(c.args[0], "0");
-  const float w = ((kVr - 0.1f) - (kVl - 0.01f)) / 7.0f;  // as in a bar of 7
-  expect_rectangle(c, 0.09f, 0.09f + 4 * w, 0.08f, 0.14f);
-  const std::vector<std::string> rest(c.args.begin() + 5, c.args.end());
-  const std::vector<std::string> expected = {"4", "1", "0.5", R"("[2;22;0;62]")",
-                                             "0", R"("[1.5;2.5;3.5]")", "3", "1"};
-  EXPECT_EQ(rest, expected);
-}
+// A bar of each kind: its place and size, the fill index of each box,
+// LABELBAR's fill path, the labels, and what is in force when it draws
+// (labels of width 2 horizontal, 3 upright; lines of width 2 round boxes
+// LABELBAR fills itself; SOFTFILL as the last band's code left it).
+struct Legend {
+  std::vector<int> codes;
+  std::vector<float> levels;
+  int aspflg;
+  bool lcolor, lpatrn;
+};
+struct Place {
+  int ihov;
+  float left, right, bottom, top;
+  float wsfb, hsfb;
+};
+struct Boxes {
+  std::vector<int> lfin;
+  int iftp;
+  std::vector<std::string> llbs;
+};
+struct InForce {
+  float wlb;
+  std::optional<float> line_width;
+  SoftfillState softfill;
+};
+struct LegendCase {
+  const char* what;
+  Legend legend;
+  Place place;
+  Boxes boxes;
+  InForce in_force;
+};
 
-TEST_F(KstLegendTest, UprightBarOfFourteenPatternBands) {
-  bands({0, 1, 5, 17, 22, 28, 48, 65, 200, 220, 250, 256, 290, 340},
-        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-  kst_legend(fillcb, pat, fillco, 1, false, true);
-  EXPECT_TRUE(calls_named(calls(), "GSLWSC").empty());
-  const auto lbsetr = calls_named(calls(), "LBSETR");
-  ASSERT_EQ(lbsetr.size(), 2u);
-  EXPECT_EQ(lbsetr[1].args[1], "3");
-  EXPECT_EQ(calls()[calls().size() - 2], R"(LBSETR("WLB",3))");
-  const RecordedCall c = lblbar();
-  EXPECT_EQ(c.args[0], "1");
-  expect_rectangle(c, kVr + 0.01f, kVr + 0.1f, kVb + 0.025f, kVb + 0.675f);
-  const std::vector<std::string> rest(c.args.begin() + 5, c.args.end());
-  const std::vector<std::string> expected = {
-      "14", "0.4", "1", R"("[0;1;5;0;2;4;16;1;4;4;2;17;17;17]")", "2",
-      R"("[1;2;3;4;5;6;7;8;9;10;11;12;13]")", "13", "1"};
-  EXPECT_EQ(rest, expected);
-}
-
-TEST_F(KstLegendTest, UprightBarOfFewBandsKeepsTheBoxesOfABarOfSeven) {
-  bands({22, 23, 24}, {1, 2});
-  kst_legend(fillcb, pat, fillco, 1, false, true);
-  const RecordedCall c = lblbar();
-  expect_rectangle(c, kVr + 0.01f, kVr + 0.1f, kVb + 0.025f,
-                   kVb + 0.025f + 3 * 0.65f / 7);
-}
-
-TEST_F(KstLegendTest, MixedBarShowsColourBoxesInTheirTableColour) {
-  bands({136, 250, 350, 120, 5}, {1, 2, 3, 4});
-  kst_legend(fillcb, pat, fillco, 0, true, true);
-  // Only the pattern bands (250 and 5) go through dfnclr.
-  std::vector<std::string> types;
-  for (const RecordedCall& t : calls_named(calls(), "SFSETI"))
-    if (t.args[0] == R"("TY")") types.push_back(t.args[1]);
-  EXPECT_EQ(types, (std::vector<std::string>{"-1", "1"}));
-  EXPECT_EQ(calls()[calls().size() - 2], "GSLWSC(2)");
-  const RecordedCall c = lblbar();
-  EXPECT_EQ(c.args[8], R"("[38;2;102;22;5]")");
-  EXPECT_EQ(c.args[9], "2");
+TEST_F(KstLegendTest, TheBarOfEachKindOfLegend) {
+  const float w = ((kVr - 0.1f) - (kVl - 0.01f)) / 7.0f;  // a box of a bar of 7
+  const float h = 0.65f / 7.0f;
+  const std::string kDensity5("1111111101010101111111110101010111111111010101011111111101010101");
+  const std::string kDensity17 = "1" + std::string(63, '0');
+  const std::vector<std::string> thirteen = {"1", "2", "3",  "4",  "5",  "6", "7",
+                                             "8", "9", "10", "11", "12", "13"};
+  const LegendCase cases[] = {
+      // Every band through dfnclr: 136 fills with the background, index 0.
+      {"horizontal, four colour bands",
+       {{100, 120, 136, 160}, {1.5f, 2.5f, 3.5f}, 0, true, false},
+       {0, 0.09f, 0.09f + 4 * w, 0.08f, 0.14f, 1, 0.5f},
+       {{2, 22, 0, 62}, 0, {"1.5", "2.5", "3.5"}},
+       {2, 2.0f, line_fill(0, 0.0025f, 0)}},
+      {"upright, fourteen pattern bands",
+       {{0, 1, 5, 17, 22, 28, 48, 65, 200, 220, 250, 256, 290, 340},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+        1,
+        false,
+        true},
+       {1, kVr + 0.01f, kVr + 0.1f, kVb + 0.025f, kVb + 0.675f, 0.4f, 1},
+       {{0, 1, 5, 0, 2, 4, 16, 1, 4, 4, 2, 17, 17, 17}, 2, thirteen},
+       {3, std::nullopt, dot_fill(kDensity17, 0, 0.0025f, -5)}},
+      {"upright, three bands keep the boxes of a bar of seven",
+       {{22, 23, 24}, {1, 2}, 1, false, true},
+       {1, kVr + 0.01f, kVr + 0.1f, kVb + 0.025f, kVb + 0.025f + 3 * h, 0.4f, 1},
+       {{2, 3, 4}, 2, {"1", "2"}},
+       {3, std::nullopt, line_fill(47, 0.001f, -1)}},
+      // Colour boxes in their table colour (136 black, 38), not through
+      // dfnclr; every box then through lbfill.
+      {"mixed",
+       {{136, 250, 350, 120, 5}, {1, 2, 3, 4}, 0, true, true},
+       {0, 0.09f, 0.09f + 5 * w, 0.08f, 0.14f, 1, 0.5f},
+       {{38, 2, 102, 22, 5}, 2, {"1", "2", "3", "4"}},
+       {2, 2.0f, dot_fill(kDensity5, 0.5f, 0.0025f, -2)}},
+  };
+  for (const LegendCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ncarg::recording::reset();
+    ncarg::recording::preset_getset({kVl, kVr, kVb, kVt, 0, 1, 0, 1, 1});
+    const Legend& l = c.legend;
+    bands(l.codes, l.levels);
+    pat = 5;
+    kst_legend(fillcb, pat, fillco, l.aspflg, l.lcolor, l.lpatrn);
+    EXPECT_EQ(pat, 0);
+    const LabelBar b = bar();
+    EXPECT_EQ(b.ihov, c.place.ihov);
+    EXPECT_NEAR(b.xleb, c.place.left, 1e-6);
+    EXPECT_NEAR(b.xreb, c.place.right, 1e-6);
+    EXPECT_NEAR(b.ybeb, c.place.bottom, 1e-6);
+    EXPECT_NEAR(b.ytib, c.place.top, 1e-6);
+    EXPECT_EQ(b.wsfb, c.place.wsfb);
+    EXPECT_EQ(b.hsfb, c.place.hsfb);
+    EXPECT_EQ(b.nbox, static_cast<int>(l.codes.size()));
+    EXPECT_EQ(b.lfin, c.boxes.lfin);
+    EXPECT_EQ(b.iftp, c.boxes.iftp);
+    EXPECT_EQ(b.llbs, c.boxes.llbs);
+    EXPECT_EQ(b.nlbs, static_cast<int>(l.codes.size()) - 1);
+    EXPECT_EQ(b.lbab, 1);  // labels below or right of the boxes
+    EXPECT_EQ(b.lb_reals, (std::map<std::string, float>{{"WLB", c.in_force.wlb}}));
+    EXPECT_EQ(b.line_width, c.in_force.line_width);
+    EXPECT_EQ(b.softfill, c.in_force.softfill);
+    // PLOTCHAR's complex characters in the library's font for the labels.
+    EXPECT_EQ(b.pc_ints, (std::map<std::string, int>{{"CD", 1}, {"FN", 0}}));
+  }
 }
 
 TEST_F(KstLegendTest, WritesLevelsByTheLegendsNumberRules) {
   bands({250, 251, 252, 253, 254, 255, 260, 261, 262},
         {0.5f, -2.25f, 1000, 0.001f, 0.0005f, 12345, 0.0000001f, -1234.567f});
   kst_legend(fillcb, pat, fillco, 0, false, true);
-  EXPECT_EQ(lblbar().args[10],
-            R"("[0.5;-2.25;1000;0.001;5.0E-04;1.2E+04;0;********]")");
+  EXPECT_EQ(bar().llbs, (std::vector<std::string>{"0.5", "-2.25", "1000", "0.001", "5.0E-04",
+                                                  "1.2E+04", "0", "********"}));
 }
 
 TEST_F(KstLegendTest, EachLegendStartsAgainAtBandOne) {
@@ -153,9 +179,12 @@ TEST_F(KstLegendTest, EachLegendStartsAgainAtBandOne) {
     ncarg::recording::take();
     // LABELBAR calls lbfill for each box in order.
     kestrel::lbfill(fillcb, pat, fillco, 2, x, y, 5, 17);
-    EXPECT_EQ(calls_named(calls(), "SFSETI").back().args[1], "-1");  // CH of 290
     kestrel::lbfill(fillcb, pat, fillco, 2, x, y, 5, 4);
-    EXPECT_EQ(calls_named(calls(), "SFSETI").back().args[1], "-2");  // TY of 28
+    const auto fills = ncarg::recording::softfill_fills();
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].settings.ints.at("CH"), -1);  // 290's dots
+    EXPECT_EQ(fills[0].settings.ints.at("TY"), 1);
+    EXPECT_EQ(fills[1].settings.ints.at("TY"), -2);  // 28's cross hatch
     EXPECT_EQ(pat, 2);
   }
 }
@@ -165,9 +194,11 @@ TEST_F(KstLegendTest, NeverReachesPastTheTwentyEightBandsOfTheRecord) {
   fillcb.npats = 40;
   fillcb.ipat.fill(250);
   kst_legend(fillcb, pat, fillco, 0, false, true);
-  const RecordedCall c = lblbar();
-  EXPECT_EQ(c.args[5], "28");
-  EXPECT_EQ(c.args[11], "27");
+  const LabelBar b = bar();
+  EXPECT_EQ(b.nbox, 28);
+  EXPECT_EQ(b.lfin.size(), 28u);
+  EXPECT_EQ(b.nlbs, 27);
+  EXPECT_EQ(b.llbs.size(), 27u);
 }
 
 struct LabelCase {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using ncarg::recording::calls;
+using ncarg::recording::SoftfillState;
 
 class LbfillTest : public ::testing::Test {
  protected:
@@ -37,46 +37,49 @@ class LbfillTest : public ::testing::Test {
   kestrel::Fillco fillco;
 };
 
+// Band 1 (290) is dots of density 17, band 2 (28) a cross hatch.
 TEST_F(LbfillTest, FillsBoxKUnderBandKAndRestoresTheLineWidth) {
+  const SoftfillState dots{{{"DO", 1}, {"TY", 1}, {"CH", -1}},
+                           {{"AN", 0}, {"SP", 0.0025f}},
+                           "1" + std::string(63, '0'),
+                           1};
+  const SoftfillState hatch{{{"DO", 0}, {"TY", -2}}, {{"AN", 47}, {"SP", 0.001f}}, "", {}};
   fill_box(17);
   EXPECT_EQ(pat, 1);
-  const std::vector<std::string> first = {
-      "GQLWSC()",
-      "GSLWSC(1)",
-      "GSCLIP(1)",
-      "SFSETP(\"1" + std::string(63, '0') + "\")",
-      R"(SFSETI("DO - DOT FILL",1))",
-      R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))",
-      R"(SFSETI("TY",1))",
-      R"(SFSETI("CH",-1))",
-      "SFSGFA(4,32,32,17)",
-      "GSLWSC(0.75)"};
-  EXPECT_EQ(ncarg::recording::take(), first);
   fill_box(4);
   EXPECT_EQ(pat, 2);
-  const std::vector<std::string> second = {
-      "GQLWSC()",
-      "GSLWSC(1)",
-      R"(SFSETI("DO - NO DOT FILL",0))",
-      R"(SFSETR("AN",47))",
-      R"(SFSETR("SP",0.001))",
-      R"(SFSETI("TY",-2))",
-      "SFSGFA(4,32,32,4)",
-      "GSLWSC(0.75)"};
-  EXPECT_EQ(calls(), second);
+  // Four vertices (the fifth closes the box), the scratch arrays' sizes,
+  // LABELBAR's index, under the band's settings and at width 1.
+  const auto fills = ncarg::recording::softfill_fills();
+  ASSERT_EQ(fills.size(), 2u);
+  for (const auto& f : fills) {
+    EXPECT_EQ(f.nra, 4);
+    EXPECT_EQ(f.nst, 32);
+    EXPECT_EQ(f.nnd, 32);
+    EXPECT_EQ(f.line_width, 1.0f);
+  }
+  EXPECT_EQ(fills[0].ici, 17);
+  EXPECT_EQ(fills[0].settings, dots);
+  EXPECT_EQ(fills[1].ici, 4);
+  // The hatch leaves the dot settings it does not use as the dots left them.
+  SoftfillState after_dots = hatch;
+  after_dots.ints["CH"] = -1;
+  after_dots.pattern = dots.pattern;
+  after_dots.clipping = 1;
+  EXPECT_EQ(fills[1].settings, after_dots);
+  EXPECT_EQ(ncarg::recording::line_width(), 0.75f);
 }
 
 TEST_F(LbfillTest, LeavesABoxBeyondTheBandsOrOfAnUnknownCodeUnfilled) {
   fillcb.ipat[0] = 500;
   fill_box(0);
+  EXPECT_EQ(pat, 1);
   pat = 28;
   fill_box(0);
   EXPECT_EQ(pat, 29);
-  const std::vector<std::string> expected = {"GQLWSC()", "GSLWSC(1)",
-                                             "GSLWSC(0.75)", "GQLWSC()",
-                                             "GSLWSC(1)", "GSLWSC(0.75)"};
-  EXPECT_EQ(calls(), expected);
+  EXPECT_TRUE(ncarg::recording::softfill_fills().empty());
+  EXPECT_EQ(ncarg::recording::softfill(), SoftfillState{});
+  EXPECT_EQ(ncarg::recording::line_width(), 0.75f);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // sizes handed to SOFTFILL.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <ostream>
 #include <vector>
 
 #include "support/recording.h"
@@ -11,7 +11,22 @@
 
 namespace {
 
-using ncarg::recording::calls;
+using ncarg::recording::SoftfillState;
+
+// One SFSGFA: the area's vertex count, the scratch sizes, the colour index.
+struct Fill {
+  int nra, nst, nnd, ici;
+  bool operator==(const Fill&) const = default;
+};
+void PrintTo(const Fill& f, std::ostream* os) {
+  *os << "{" << f.nra << "," << f.nst << "," << f.nnd << "," << f.ici << "}";
+}
+std::vector<Fill> fills() {
+  std::vector<Fill> out;
+  for (const auto& f : ncarg::recording::softfill_fills())
+    out.push_back({f.nra, f.nst, f.nnd, f.ici});
+  return out;
+}
 
 // One area of the map: its vertex count and its (identifier, group) pairs.
 struct Area {
@@ -58,7 +73,8 @@ TEST_F(PatternTest, LeavesAreasOfNoBandUnfilled) {
       {10, {1, -1}, {3, 3}},  // the last contour-group entry decides
   };
   for (const Area& a : ignored) scan(a);
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(fills().empty());
+  EXPECT_EQ(ncarg::recording::softfill(), SoftfillState{});
 }
 
 // No band edge crosses the grid: CONPACK gives its inside 0 (and 0 in the
@@ -84,51 +100,62 @@ TEST_F(PatternTest, GridWithoutABandEdgeTakesTheBandOfTheField) {
     ncarg::recording::preset_cp_real("ZMN", c.zmn);
     ncarg::recording::preset_cp_real("ZMX", c.zmx);
     scan({10, {0, 0}, {3, 4}});
-    ASSERT_FALSE(calls().empty());
-    EXPECT_EQ(calls().back(), "SFSGFA(10,30,50," + std::to_string(c.ici) + ")");
+    EXPECT_EQ(fills(), (std::vector<Fill>{{10, 30, 50, c.ici}}));
   }
 }
 
 TEST_F(PatternTest, FillsWithTheCodeOfTheLastContourGroupEntry) {
   scan({10, {2, 1, 4, 1}, {3, 1, 4, 3}});
-  const std::vector<std::string> expected = {
-      R"(SFSETI("DO - NO DOT FILL",0))", R"(SFSETR("AN",0))",
-      R"(SFSETR("SP",0.0025))", R"(SFSETI("TY",0))", "SFSGFA(10,30,50,22)"};
-  EXPECT_EQ(calls(), expected);
+  const auto done = ncarg::recording::softfill_fills();
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].ici, 22);  // band 1's solid colour ...
+  const SoftfillState solid{{{"DO", 0}, {"TY", 0}}, {{"AN", 0}, {"SP", 0.0025f}}, "", {}};
+  EXPECT_EQ(done[0].settings, solid);  // ... under its settings
 }
 
+// Each area is filled under its own band's settings, set before the fill.
 TEST_F(PatternTest, SetsSoftfillBeforeEveryArea) {
   scan({4, {2}, {3}});
   scan({5, {3}, {3}});
-  const auto& log = calls();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log[3], R"(SFSETI("TY",-1))");
-  EXPECT_EQ(log[4], "SFSGFA(4,12,20,2)");
-  EXPECT_EQ(log.back(), "SFSGFA(5,15,25,5)");
-  EXPECT_EQ(log[log.size() - 2], R"(SFSETI("CH",-2))");
+  const auto done = ncarg::recording::softfill_fills();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0].ici, 2);  // band 2: hatch of intensity 2
+  EXPECT_EQ(done[0].settings.ints.at("TY"), -1);
+  EXPECT_EQ(done[0].settings.ints.at("DO"), 0);
+  EXPECT_EQ(done[1].ici, 5);  // band 3: dots, "CH" the code's
+  EXPECT_EQ(done[1].settings.ints.at("TY"), 1);
+  EXPECT_EQ(done[1].settings.ints.at("DO"), 1);
+  EXPECT_EQ(done[1].settings.ints.at("CH"), -2);
+  EXPECT_EQ(fills(), (std::vector<Fill>{{4, 12, 20, 2}, {5, 15, 25, 5}}));
 }
 
-TEST_F(PatternTest, CapsTheScratchSizesAtTheScratchArrays) {
-  scan({8000, {1}, {3}});
-  EXPECT_EQ(calls().back(), "SFSGFA(8000,16384,32768,22)");
-  scan({5461, {1}, {3}});  // 3 x 5461 = 16383 still fits
-  EXPECT_EQ(calls().back(), "SFSGFA(5461,16383,27305,22)");
-  scan({8192, {1}, {3}});  // the largest area the arrays surely serve
-  EXPECT_EQ(calls().back(), "SFSGFA(8192,16384,32768,22)");
-}
-
-// Above 8192 vertices the fixed arrays may be too small for SOFTFILL, which
-// then stops the run: the area gets scratch of its own, 3 and 5 per vertex.
-TEST_F(PatternTest, LargerAreasGetScratchOfTheirOwn) {
-  scan({8193, {1}, {3}});
-  EXPECT_EQ(calls().back(), "SFSGFA(8193,24579,40965,22)");
-  scan({100000, {2}, {3}});
-  EXPECT_EQ(calls().back(), "SFSGFA(100000,300000,500000,2)");
+// The scratch sizes for an area: 3 and 5 per vertex, capped at the fixed
+// arrays up to 8192 vertices; above that the fixed arrays may be too small
+// for SOFTFILL, which then stops the run, so the area gets scratch of its
+// own, 3 and 5 per vertex.
+TEST_F(PatternTest, ScratchSizesOfEachArea) {
+  const struct {
+    const char* what;
+    Area area;
+    Fill fill;
+  } cases[] = {
+      {"capped", {8000, {1}, {3}}, {8000, 16384, 32768, 22}},
+      {"3 x 5461 = 16383 still fits", {5461, {1}, {3}}, {5461, 16383, 27305, 22}},
+      {"the largest area the arrays surely serve", {8192, {1}, {3}}, {8192, 16384, 32768, 22}},
+      {"scratch of its own", {8193, {1}, {3}}, {8193, 24579, 40965, 22}},
+      {"a large area of its own", {100000, {2}, {3}}, {100000, 300000, 500000, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ncarg::recording::reset();
+    scan(c.area);
+    EXPECT_EQ(fills(), std::vector<Fill>{c.fill});
+  }
 }
 
 TEST_F(PatternTest, AboveTheLastLevelTakesTheNextCodeSlot) {
   scan({4, {4}, {3}});
-  EXPECT_EQ(calls().back(), "SFSGFA(4,12,20,4)");  // code 28: intensity 4
+  EXPECT_EQ(fills(), (std::vector<Fill>{{4, 12, 20, 4}}));  // code 28: intensity 4
 }
 
 TEST_F(PatternTest, AboveTheLastOfTwentyEightBandsIsLeftUnfilled) {
@@ -136,9 +163,10 @@ TEST_F(PatternTest, AboveTheLastOfTwentyEightBandsIsLeftUnfilled) {
   fillcb.ipat.fill(120);
   scan({4, {29}, {3}});
   scan({4, {1000}, {3}});
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(fills().empty());
+  EXPECT_EQ(ncarg::recording::softfill(), SoftfillState{});
   scan({4, {28}, {3}});
-  EXPECT_EQ(calls().back(), "SFSGFA(4,12,20,22)");
+  EXPECT_EQ(fills(), (std::vector<Fill>{{4, 12, 20, 22}}));
 }
 
 TEST_F(PatternTest, LeavesCodesOutsideTheTableUnfilled) {
@@ -146,7 +174,8 @@ TEST_F(PatternTest, LeavesCodesOutsideTheTableUnfilled) {
   fillcb.ipat[1] = -1;
   scan({4, {1}, {3}});
   scan({4, {2}, {3}});
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(fills().empty());
+  EXPECT_EQ(ncarg::recording::softfill(), SoftfillState{});
 }
 
 }  // namespace
