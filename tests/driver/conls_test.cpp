@@ -1,11 +1,17 @@
-// conls through the recording binding: the CONPACK calls in their order and
+// conls through the recording binding: the state CONPACK holds afterwards
+// (every level's value, label and dash, the count, the fixed settings) and
 // the lines written on the listing, unit 6.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "deck/cards.h"
@@ -21,75 +27,106 @@
 namespace kestrel {
 namespace {
 
+namespace rec = ncarg::recording;
 using ncarg::recording::calls;
-using ncarg::recording::real_text;
 
-const std::vector<std::string> kRangeQuery = {
-    R"(CPGETR("ZMN - Z Minimum Value"))",
-    R"(CPGETR("ZMX - Z Maximum Value"))",
+// The label and placement settings every contour pass gets, whatever its
+// levels: name and value.
+struct Fixed {
+  const char* name;
+  std::variant<float, int, std::string> value;
+};
+const Fixed kFixedTable[] = {
+    {"LLW", 0.002f}, {"HLS", 0.012f}, {"ILC", 1},     {"ILT", std::string("  ")},
+    {"LLS", 0.012f}, {"LLP", -3},     {"RC1", 0.1f},  {"RC2", 0.32f},
+    {"RC3", 0.05f},  {"RWC", 1000},   {"RWG", 10000}, {"PC1", 2.f},
+    {"PC2", 4.f},    {"PC3", 90.f},   {"PC4", 0.05f}, {"PC5", 0.15f},
+    {"PC6", 0.3f},   {"PW1", 2.f},    {"PW2", 1.f},   {"PW3", 1.f},
+    {"PW4", 1.f},    {"HLW", 0.004f}, {"NOF", 1},     {"NLZ", 0},
 };
 
-const std::vector<std::string> kFixedTable = {
-    R"(CPSETR("LLW",0.002))",
-    R"(CPSETR("HLS",0.012))",
-    R"(CPSETI("ILC",1))",
-    R"(CPSETC("ILT","  "))",
-    R"(CPSETR("LLS - LINE LABEL SIZE",0.012))",
-    R"(CPSETI("LLP - LINE LABEL POSITIONING",-3))",
-    R"(CPSETR("RC1",0.1))",
-    R"(CPSETR("RC2",0.32))",
-    R"(CPSETR("RC3",0.05))",
-    R"(CPSETI("RWC",1000))",
-    R"(CPSETI("RWG",10000))",
-    R"(CPSETR("PC1",2))",
-    R"(CPSETR("PC2",4))",
-    R"(CPSETR("PC3",90))",
-    R"(CPSETR("PC4",0.05))",
-    R"(CPSETR("PC5",0.15))",
-    R"(CPSETR("PC6",0.3))",
-    R"(CPSETR("PW1",2))",
-    R"(CPSETR("PW2",1))",
-    R"(CPSETR("PW3",1))",
-    R"(CPSETR("PW4",1))",
-    R"(CPSETR("HLW",0.004))",
-    R"(CPSETI("NOF",1))",
-    R"(CPSETI("NLZ",0))",
-};
+void expect_fixed_table(const rec::ConpackState& s) {
+  for (const Fixed& f : kFixedTable) {
+    SCOPED_TRACE(f.name);
+    if (const float* r = std::get_if<float>(&f.value)) EXPECT_EQ(s.real(f.name), *r);
+    else if (const int* i = std::get_if<int>(&f.value)) EXPECT_EQ(s.integer(f.name), *i);
+    else EXPECT_EQ(s.text(f.name), std::get<std::string>(f.value));
+  }
+}
 
+// The plain parameters a pass sets: the fixed table and `more`, sorted.
+std::vector<std::string> names_set(std::vector<std::string> more) {
+  for (const Fixed& f : kFixedTable) more.push_back(f.name);
+  std::sort(more.begin(), more.end());
+  return more;
+}
+
+// One level as CONPACK holds it: value, label text and dash pattern
+// (nothing where not set).
 struct Level {
-  float v;
-  const char* label;
+  std::optional<float> clv;
+  std::optional<std::string> llt;
+  std::optional<std::string> cld;
+  bool operator==(const Level&) const = default;
 };
-
-void append(std::vector<std::string>& to, const std::vector<std::string>& from) {
-  to.insert(to.end(), from.begin(), from.end());
+void PrintTo(const Level& l, std::ostream* os) {
+  *os << "{" << (l.clv ? rec::real_text(*l.clv) : "-") << ", " << l.llt.value_or("-") << ", "
+      << l.cld.value_or("-") << "}";
 }
 
-// The calls that install one level: value, label, dash for negatives.
-std::vector<std::string> level_calls(int i, const Level& l, bool dashed) {
-  std::vector<std::string> out = {
-      "CPSETI(\"PAI - PARAMETER ARRAY INDEX\"," + std::to_string(i) + ")",
-      "CPSETR(\"CLV - CONTOUR LEVEL VALUES\"," + real_text(l.v) + ")",
-      "CPSETC(\"LLT - LINE LABEL TEXT STRING\",\"" + std::string(l.label) + "\")",
-  };
-  if (dashed) out.push_back(R"(CPSETC("CLD","$'$'"))");
+constexpr const char* kDash = "$'$'";
+
+// Every level with a value, label or dash set, from 1 up; a level set past
+// the count shows as one more.
+std::vector<Level> levels_held(const rec::ConpackState& s) {
+  std::set<int> at;
+  for (const char* name : {"CLV", "LLT", "CLD"})
+    for (int i : s.levels_with(name)) at.insert(i);
+  std::vector<Level> out;
+  for (int i = 1; !at.empty() && i <= *at.rbegin(); ++i)
+    out.push_back({s.real("CLV", i), s.text("LLT", i), s.text("CLD", i)});
   return out;
 }
 
-std::vector<std::string> uniform_calls(float finc, float cmin, float cmax,
-                                       const std::vector<Level>& levels) {
-  std::vector<std::string> out = kRangeQuery;
-  append(out, kFixedTable);
-  append(out, {R"(CPSETI("CLS - CONTOUR LEVEL SELECTION FLAG",0))",
-               "CPSETR(\"CIS - CONTOUR INTERVAL SPECIFIER\"," + real_text(finc) + ")",
-               "CPSETR(\"CMN - MINIMUM CONTOUR LEVEL\"," + real_text(cmin) + ")",
-               "CPSETR(\"CMX - MAXIMUM CONTOUR LEVEL\"," + real_text(cmax) + ")",
-               "CPSETI(\"NCL - NUMBER OF CONTOUR LEVELS\"," +
-                   std::to_string(levels.size()) + ")"});
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    append(out, level_calls(static_cast<int>(i + 1), levels[i], levels[i].v < 0));
-  out.push_back("CPSETR(\"CIU - CONTOUR INTERVAL USED\"," + real_text(finc) + ")");
+// Levels of the given values and labels, the negative ones dashed.
+std::vector<Level> levels(const std::vector<std::pair<float, std::string>>& values) {
+  std::vector<Level> out;
+  for (const auto& [v, label] : values)
+    out.push_back({v, label, v < 0 ? std::optional<std::string>(kDash) : std::nullopt});
   return out;
+}
+
+// What conls leaves for uniform levels: the selection by the caller (CLS
+// 0), the interval and limits, the count, the interval used.
+void expect_uniform(const rec::ConpackState& s, float finc, float cmin, float cmax,
+                    const std::vector<Level>& expected) {
+  EXPECT_EQ(s.plain_names(), names_set({"CIS", "CIU", "CLS", "CMN", "CMX", "NCL", "PAI"}));
+  expect_fixed_table(s);
+  EXPECT_EQ(s.integer("CLS"), 0);
+  EXPECT_EQ(s.real("CIS"), finc);
+  EXPECT_EQ(s.real("CMN"), cmin);
+  EXPECT_EQ(s.real("CMX"), cmax);
+  EXPECT_EQ(s.integer("NCL"), static_cast<int>(expected.size()));
+  EXPECT_EQ(s.real("CIU"), finc);
+  EXPECT_EQ(levels_held(s), expected);
+  // No level shares its value with another: none is taken out of the map.
+  EXPECT_EQ(s.levels_with("AIA"), std::vector<int>{});
+  EXPECT_EQ(s.levels_with("AIB"), std::vector<int>{});
+}
+
+// What conls leaves for explicit levels: CLS 0, the count and the levels
+// in card order; no interval.
+void expect_explicit(const rec::ConpackState& s, const std::vector<Level>& expected) {
+  EXPECT_EQ(s.plain_names(), names_set({"CLS", "NCL", "PAI"}));
+  expect_fixed_table(s);
+  EXPECT_EQ(s.integer("CLS"), 0);
+  EXPECT_EQ(s.integer("NCL"), static_cast<int>(expected.size()));
+  EXPECT_EQ(levels_held(s), expected);
+}
+
+bool nothing_set(const rec::ConpackState& s) {
+  return s.ints.empty() && s.reals.empty() && s.texts.empty() && s.level_ints.empty() &&
+         s.level_reals.empty() && s.level_texts.empty();
 }
 
 // Fresh recording, records and working directory; unit 6 on a file there.
@@ -140,11 +177,10 @@ TEST_F(ConlsTest, UniformZeroToFiftyByFive) {
   data_range(-3.0f, 70.0f);
   finc = 5.0f;
   EXPECT_EQ(run(0.0f, 50.0f, true), std::nullopt);
-  std::vector<Level> levels;
-  const char* labels[] = {"0", "5", "10", "15", "20", "25",
-                          "30", "35", "40", "45", "50"};
-  for (int i = 0; i <= 10; ++i) levels.push_back({5.0f * i, labels[i]});
-  EXPECT_EQ(calls(), uniform_calls(5.0f, 0.0f, 50.0f, levels));
+  std::vector<std::pair<float, std::string>> values;
+  for (int i = 0; i <= 10; ++i)
+    values.push_back({5.0f * static_cast<float>(i), std::to_string(5 * i)});
+  expect_uniform(rec::conpack_logged(), 5.0f, 0.0f, 50.0f, levels(values));
   EXPECT_EQ(cmin, 0.0f);
   EXPECT_EQ(cmax, 50.0f);
   EXPECT_EQ(finc, 5.0f);
@@ -155,11 +191,17 @@ TEST_F(ConlsTest, UniformZeroToFiftyByFive) {
 TEST_F(ConlsTest, NegativeLevelsDashedAndZeroLevelFound) {
   finc = 2.5f;
   EXPECT_EQ(run(-10.0f, 10.0f, true), std::nullopt);
-  const std::vector<Level> levels = {
-      {-10.0f, "-10"}, {-7.5f, "-7.5"}, {-5.0f, "-5"}, {-2.5f, "-2.5"},
-      {0.0f, "0"},     {2.5f, "2.5"},   {5.0f, "5"},   {7.5f, "7.5"},
-      {10.0f, "10"}};
-  EXPECT_EQ(calls(), uniform_calls(2.5f, -10.0f, 10.0f, levels));
+  // The four negative levels dashed, zero and the positive ones solid.
+  expect_uniform(rec::conpack_logged(), 2.5f, -10.0f, 10.0f,
+                 levels({{-10.0f, "-10"},
+                         {-7.5f, "-7.5"},
+                         {-5.0f, "-5"},
+                         {-2.5f, "-2.5"},
+                         {0.0f, "0"},
+                         {2.5f, "2.5"},
+                         {5.0f, "5"},
+                         {7.5f, "7.5"},
+                         {10.0f, "10"}}));
   EXPECT_EQ(contyr.izero, 5);
 }
 
@@ -199,11 +241,9 @@ TEST_F(ConlsTest, TooManyLevelsClippedToDataAndSnapped) {
   EXPECT_EQ(run(0.0f, 1000.0f), std::nullopt);
   EXPECT_EQ(cmin, 12.0f);
   EXPECT_EQ(cmax, 88.0f);  // 87 + one data unit
-  std::vector<Level> levels;
-  std::vector<std::string> texts;
-  for (int v = 12; v <= 88; ++v) texts.push_back(std::to_string(v));
-  for (int i = 0; i < 77; ++i) levels.push_back({12.0f + i, texts[i].c_str()});
-  EXPECT_EQ(calls(), uniform_calls(1.0f, 12.0f, 88.0f, levels));
+  std::vector<std::pair<float, std::string>> values;
+  for (int v = 12; v <= 88; ++v) values.push_back({static_cast<float>(v), std::to_string(v)});
+  expect_uniform(rec::conpack_logged(), 1.0f, 12.0f, 88.0f, levels(values));
   const std::vector<std::string> expected = {
       " FLOW RESET FROM   0.000000    TO    12.00000    ",
       " FHIGH RESET FROM   1000.000    TO    88.00000    ",
@@ -245,9 +285,7 @@ TEST_F(ConlsTest, StillTooManyAfterClippingStopsWithMinusThree) {
   finc = 0.1f;
   EXPECT_EQ(run(0.0f, 1000.0f), 134);
   // Stopped before any parameter was set.
-  EXPECT_EQ(std::vector<std::string>(calls().begin(), calls().begin() + 2),
-            kRangeQuery);
-  for (const auto& c : calls()) EXPECT_EQ(c.find("CPSET"), std::string::npos) << c;
+  EXPECT_TRUE(nothing_set(rec::conpack_logged()));
   auto lines = listing();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].substr(0, 16), " FLOW RESET FROM");
@@ -274,7 +312,7 @@ TEST_F(ConlsTest, EqualLimitsTakeTheRangeFromTheData) {
   EXPECT_EQ(run(0.0f, 0.0f, true), std::nullopt);
   EXPECT_EQ(cmin, 0.0f);
   EXPECT_EQ(cmax, 1.0f);
-  EXPECT_EQ(calls(), uniform_calls(5.0f, 0.0f, 1.0f, {{0.0f, "0"}}));
+  expect_uniform(rec::conpack_logged(), 5.0f, 0.0f, 1.0f, levels({{0.0f, "0"}}));
   EXPECT_EQ(contyr.izero, 1);
 }
 
@@ -285,14 +323,15 @@ TEST_F(ConlsTest, EmptyRangeWarnsAndSetsTheLabelIntervalTable) {
   EXPECT_EQ(run(10.0f, 5.0f), std::nullopt);
   EXPECT_EQ(cmin, 20.0f);
   EXPECT_EQ(cmax, 6.0f);
-  std::vector<std::string> expected = kRangeQuery;
-  append(expected, kFixedTable);
-  for (int i = 1; i <= 10; ++i) {
-    expected.push_back("CPSETI(\"PAI - PARAMETER ARRAY INDEX\"," + std::to_string(i) + ")");
-    expected.push_back(R"(CPSETI("LIT - LABEL INTERVAL TABLE",2))");
-  }
-  expected.push_back(R"(CPSETR("CIU - CONTOUR INTERVAL USED",5))");
-  EXPECT_EQ(calls(), expected);
+  // No level installed: the table in force stays, labelled at every
+  // second level of the label interval table's ten.
+  const rec::ConpackState s = rec::conpack_logged();
+  EXPECT_EQ(s.plain_names(), names_set({"CIU", "PAI"}));
+  expect_fixed_table(s);
+  EXPECT_EQ(s.real("CIU"), 5.0f);
+  EXPECT_EQ(s.levels_with("LIT"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(s.integer("LIT", i), 2) << i;
+  EXPECT_TRUE(levels_held(s).empty());
   EXPECT_EQ(listing(),
             std::vector<std::string>{" WARNING: FINC IS LESS THAN TOLORANCE;"});
 }
@@ -310,33 +349,21 @@ TEST_F(ConlsTest, ZeroIntervalDashesTheNegativeLevelsInForce) {
   EXPECT_EQ(cmin, 0.0f);
   EXPECT_EQ(cmax, 41.0f);
   EXPECT_EQ(finc, 0.0f);
-  std::vector<std::string> expected = kRangeQuery;
-  append(expected, kFixedTable);
-  append(expected, {
-      R"(CPGETI("NCL - NUMBER OF CONTOUR LEVELS"))",
-      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",1))",
-      R"(CPGETR("CLV - CONTOUR LEVEL VALUE"))",
-      R"(CPSETC("CLD","$'$'"))",
-      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",2))",
-      R"(CPGETR("CLV - CONTOUR LEVEL VALUE"))",
-      R"(CPSETC("CLD","$'$'"))",
-      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",3))",
-      R"(CPGETR("CLV - CONTOUR LEVEL VALUE"))",
-  });
-  EXPECT_EQ(calls(), expected);
+  // conls sets no level of its own: only the dashes of the two negative
+  // levels of contdf's table (-0.000001 is negative at the tolerance).
+  const rec::ConpackState set = rec::conpack_logged();
+  EXPECT_EQ(set.plain_names(), names_set({"PAI"}));
+  expect_fixed_table(set);
+  EXPECT_EQ(levels_held(set), (std::vector<Level>{{std::nullopt, std::nullopt, kDash},
+                                                  {std::nullopt, std::nullopt, kDash}}));
+  // The table in force: contdf's three levels, the last solid.
+  const rec::ConpackState held = rec::conpack();
+  EXPECT_EQ(held.integer("NCL"), 3);
+  EXPECT_EQ(levels_held(held), (std::vector<Level>{{-5.0f, std::nullopt, kDash},
+                                                   {-0.000001f, std::nullopt, kDash},
+                                                   {0.0f, std::nullopt, std::nullopt}}));
   EXPECT_EQ(contyr.izero, -1);
   EXPECT_TRUE(listing().empty());
-}
-
-std::vector<std::string> explicit_calls(const std::vector<Level>& levels) {
-  std::vector<std::string> out = kRangeQuery;
-  append(out, kFixedTable);
-  append(out, {R"(CPSETI("CLS - CONTOUR LEVEL SELECTION FLAG",0))",
-               "CPSETI(\"NCL - NUMBER OF CONTOUR LEVELS\"," +
-                   std::to_string(levels.size()) + ")"});
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    append(out, level_calls(static_cast<int>(i + 1), levels[i], levels[i].v < -1e-20f));
-  return out;
 }
 
 TEST_F(ConlsTest, ExplicitLevelsInCardOrder) {
@@ -346,7 +373,7 @@ TEST_F(ConlsTest, ExplicitLevelsInCardOrder) {
   arbi.arb[2] = 10.0f;
   finc = 99.0f;
   EXPECT_EQ(run(0.0f, 50.0f, true), std::nullopt);
-  EXPECT_EQ(calls(), explicit_calls({{5.0f, "5"}, {-2.0f, "-2"}, {10.0f, "10"}}));
+  expect_explicit(rec::conpack_logged(), levels({{5.0f, "5"}, {-2.0f, "-2"}, {10.0f, "10"}}));
   EXPECT_EQ(cmax, 10.0f);
   EXPECT_EQ(cmin, -2.0f);
   EXPECT_EQ(finc, 4.0f);  // 12 / 3, not 12 / 2
@@ -360,14 +387,15 @@ TEST_F(ConlsTest, RepeatedLevelsKeepOneAreaMapLine) {
   arbi.arb[1] = 5.0f;
   arbi.arb[2] = 10.0f;
   EXPECT_EQ(run(0.0f, 0.0f), std::nullopt);
-  std::vector<std::string> expected =
-      explicit_calls({{5.0f, "5"}, {5.0f, "5"}, {10.0f, "10"}});
-  append(expected, {R"(CPSETI("PAI - PARAMETER ARRAY INDEX",1))",
-                    R"(CPSETI("AIA - AREA IDENTIFIER ABOVE LEVEL",0))",
-                    R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",0))",
-                    R"(CPSETI("PAI - PARAMETER ARRAY INDEX",2))",
-                    R"(CPSETI("AIB - AREA IDENTIFIER BELOW LEVEL",1))"});
-  EXPECT_EQ(calls(), expected);
+  const rec::ConpackState s = rec::conpack_logged();
+  expect_explicit(s, levels({{5.0f, "5"}, {5.0f, "5"}, {10.0f, "10"}}));
+  // The first 5 adds no line to the area map (area identifiers 0 both
+  // sides); the second takes the area below it from the first.
+  EXPECT_EQ(s.levels_with("AIA"), std::vector<int>{1});
+  EXPECT_EQ(s.integer("AIA", 1), 0);
+  EXPECT_EQ(s.levels_with("AIB"), (std::vector<int>{1, 2}));
+  EXPECT_EQ(s.integer("AIB", 1), 0);
+  EXPECT_EQ(s.integer("AIB", 2), 1);
 
   // Uniform levels closer than single precision can tell apart: 1e6 + 0.01
   // is 1e6 again.
@@ -375,19 +403,17 @@ TEST_F(ConlsTest, RepeatedLevelsKeepOneAreaMapLine) {
   arbi = Arbi{};
   finc = 0.01f;
   EXPECT_EQ(run(1.0e6f, 1.0e6f + 0.5f), std::nullopt);
-  long left_out = 0;
-  for (const auto& c : calls())
-    left_out += c == R"(CPSETI("AIA - AREA IDENTIFIER ABOVE LEVEL",0))";
-  const int ncl = ncarg::cpgeti("NCL");
-  std::set<float> values;
-  for (int i = 1; i <= ncl; ++i) {
-    ncarg::cpseti("PAI", i);
-    values.insert(ncarg::cpgetr("CLV"));
+  // A level left out of the area map has area identifiers 0 on both sides.
+  const rec::ConpackState held = rec::conpack_logged();
+  std::map<float, int> lines_in_map;
+  for (int i = 1; i <= held.integer("NCL").value_or(0); ++i) {
+    const bool left_out = held.integer("AIA", i) == 0 && held.integer("AIB", i) == 0;
+    lines_in_map[held.real("CLV", i).value_or(-1.0f)] += left_out ? 0 : 1;
   }
   // 1e6 .. 1e6 + 0.5 at the float spacing 0.0625: nine values, each kept
   // once in the area map.
-  EXPECT_EQ(values.size(), 9u);
-  EXPECT_EQ(ncl - left_out, 9);
+  EXPECT_EQ(lines_in_map.size(), 9u);
+  for (const auto& [value, lines] : lines_in_map) EXPECT_EQ(lines, 1) << value;
 }
 
 TEST_F(ConlsTest, SingleExplicitLevel) {
@@ -395,7 +421,7 @@ TEST_F(ConlsTest, SingleExplicitLevel) {
   arbi.arb[0] = 0.0f;  // a zero level does not touch IZERO here
   finc = 7.0f;
   EXPECT_EQ(run(0.0f, 50.0f, true), std::nullopt);
-  EXPECT_EQ(calls(), explicit_calls({{0.0f, "0"}}));
+  expect_explicit(rec::conpack_logged(), levels({{0.0f, "0"}}));
   EXPECT_EQ(cmax, 0.0f);
   EXPECT_EQ(cmin, 0.0f);
   EXPECT_EQ(finc, 0.0f);

@@ -662,3 +662,129 @@ std::optional<std::string> cp_text(std::string_view name) {
 
 }  // namespace recording
 }  // namespace ncarg
+
+// ---- CONPACK's state read without a call, now or at an earlier call ------------------
+namespace ncarg::recording {
+
+namespace {
+
+template <typename V>
+std::optional<V> held(std::string_view name, int level, const std::map<std::string, V>& whole,
+                      const std::map<std::pair<std::string, int>, V>& levels) {
+  const std::string k = cp_key(name);
+  if (per_level(k.substr(3))) {
+    auto it = levels.find({k, level});
+    if (it == levels.end()) return std::nullopt;
+    return it->second;
+  }
+  auto it = whole.find(k);
+  if (it == whole.end()) return std::nullopt;
+  return it->second;
+}
+
+template <typename V>
+void keep_conpack(ConpackState& s, const std::string& k, int level, V value,
+                  std::map<std::string, V> ConpackState::*whole,
+                  std::map<std::pair<std::string, int>, V> ConpackState::*levels) {
+  if (per_level(k.substr(3))) (s.*levels)[{k, level}] = value;
+  else (s.*whole)[k] = value;
+}
+
+// One logged CPSETx call, such as CPSETR("CLV - CONTOUR LEVEL VALUES",-2.5),
+// applied to `s` as the stand-in applied it.
+void replay(ConpackState& s, std::string_view line) {
+  const bool r = line.starts_with("CPSETR(\""), i = line.starts_with("CPSETI(\""),
+             c = line.starts_with("CPSETC(\"");
+  if (!r && !i && !c) return;
+  const std::size_t name_end = line.find('"', 8);
+  if (name_end == std::string_view::npos || line.size() < name_end + 3) return;
+  const std::string k = cp_key(line.substr(8, name_end - 8));
+  std::string_view value = line.substr(name_end + 2, line.size() - name_end - 3);
+  auto pai_it = s.ints.find("CP:PAI");
+  const int level = pai_it == s.ints.end() ? 0 : pai_it->second;
+  if (c) {
+    if (value.size() >= 2) value = value.substr(1, value.size() - 2);
+    keep_conpack(s, k, level, std::string(value), &ConpackState::texts, &ConpackState::level_texts);
+  } else if (i) {
+    int v = 0;
+    std::from_chars(value.data(), value.data() + value.size(), v);
+    keep_conpack(s, k, level, v, &ConpackState::ints, &ConpackState::level_ints);
+  } else {
+    float v = 0.f;
+    std::from_chars(value.data(), value.data() + value.size(), v);
+    keep_conpack(s, k, level, v, &ConpackState::reals, &ConpackState::level_reals);
+  }
+}
+
+template <typename M>
+void only_conpack(const M& from, M& to) {
+  for (const auto& [k, v] : from)
+    if (k.starts_with("CP:")) to.emplace(k, v);
+}
+
+}  // namespace
+
+std::optional<float> ConpackState::real(std::string_view name, int level) const {
+  return held(name, level, reals, level_reals);
+}
+std::optional<int> ConpackState::integer(std::string_view name, int level) const {
+  return held(name, level, ints, level_ints);
+}
+std::optional<std::string> ConpackState::text(std::string_view name, int level) const {
+  return held(name, level, texts, level_texts);
+}
+std::vector<int> ConpackState::levels_with(std::string_view name) const {
+  const std::string k = cp_key(name);
+  std::vector<int> out;
+  auto add = [&](const auto& levels) {
+    for (const auto& [key, v] : levels)
+      if (key.first == k) out.push_back(key.second);
+  };
+  add(level_ints);
+  add(level_reals);
+  add(level_texts);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+std::vector<std::string> ConpackState::plain_names() const {
+  std::vector<std::string> out;
+  auto add = [&](const auto& whole) {
+    for (const auto& [k, v] : whole) out.push_back(k.substr(3));
+  };
+  add(ints);
+  add(reals);
+  add(texts);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+ConpackState conpack() {
+  ConpackState s;
+  only_conpack(state().ints, s.ints);
+  only_conpack(state().reals, s.reals);
+  only_conpack(state().texts, s.texts);
+  s.level_ints = state().level_ints;
+  s.level_reals = state().level_reals;
+  s.level_texts = state().level_texts;
+  return s;
+}
+
+std::vector<ConpackState> conpack_at(std::string_view prefix) {
+  std::vector<ConpackState> out;
+  ConpackState now;
+  for (const std::string& line : state().log) {
+    if (std::string_view(line).starts_with(prefix)) out.push_back(now);
+    replay(now, line);
+  }
+  return out;
+}
+
+ConpackState conpack_logged() {
+  ConpackState now;
+  for (const std::string& line : state().log) replay(now, line);
+  return now;
+}
+
+}  // namespace ncarg::recording

@@ -166,3 +166,40 @@ float line_width();
 std::optional<std::string> cp_text(std::string_view name);
 
 }  // namespace ncarg::recording
+
+// ---- CONPACK's state read without a call, now or at an earlier call ------------------
+namespace ncarg::recording {
+
+// CONPACK's parameters as one moment left them: a plain parameter by its
+// name, a per-level one by its name and "PAI" index; nothing where none
+// was set.
+class ConpackState {
+ public:
+  std::optional<float> real(std::string_view name, int level = 0) const;
+  std::optional<int> integer(std::string_view name, int level = 0) const;
+  std::optional<std::string> text(std::string_view name, int level = 0) const;
+  // The indices at which the per-level parameter `name` was set, ascending.
+  std::vector<int> levels_with(std::string_view name) const;
+  // The three-character names of the plain parameters set, sorted.
+  std::vector<std::string> plain_names() const;
+
+  // Filled by the stand-in; keys as the stand-in keeps them ("CP:CLV").
+  std::map<std::string, int> ints;
+  std::map<std::string, float> reals;
+  std::map<std::string, std::string> texts;
+  std::map<std::pair<std::string, int>, int> level_ints;
+  std::map<std::pair<std::string, int>, float> level_reals;
+  std::map<std::pair<std::string, int>, std::string> level_texts;
+};
+
+// The state now, presets included; reading it logs no call.
+ConpackState conpack();
+// What the logged calls since the last reset() or take() set, alone:
+// presets and earlier calls left out.
+ConpackState conpack_logged();
+// The state the logged CPSETI/CPSETR/CPSETC calls since the last reset() or
+// take() had made when each call beginning with `prefix` was made, one per
+// such call in order. Presets are not in the log: they read as nothing.
+std::vector<ConpackState> conpack_at(std::string_view prefix);
+
+}  // namespace ncarg::recording
