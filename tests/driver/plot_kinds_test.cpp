@@ -5,20 +5,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "deck/cards.h"
 #include "contour/contyr.h"
+#include "deck/cards.h"
 #include "driver/drawing_support.h"
 #include "driver/level_extremes.h"
 #include "driver/plot.h"
 #include "driver/plot_kinds.h"
 #include "driver/run.h"
 #include "driver/work_arrays.h"
-#include "support/recording.h"
 #include "io/layout.h"
 #include "io/units.h"
+#include "shading/dfclrs.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {
@@ -29,12 +33,61 @@ using testing_support::in_order;
 using testing_support::ListingFile;
 namespace rec = ncarg::recording;
 
-// What marks each callee in the log: the first call each one makes.
-const std::string kContdf = R"(CPSETI("SET - DO-SET-CALL FLAG",0))";
-const std::string kConls = R"(CPGETR("ZMN - Z Minimum Value"))";
-const std::string kDfclrs = R"(GSCR(1,0,1,1,1))";
 const std::string kLegend = "LBLBAR(";
-const std::string kNcl = R"(CPGETI("NCL - NUMBER OF CONTOUR LEVELS"))";
+
+// The drawing in its order: the calls that set up, fill and use the area
+// maps, draw and fill, and the recovery mode around the map's making (the
+// legend's bar by its name alone).
+std::vector<std::string> drawing() {
+  static const char* const kDrawing[] = {"ARINAM", "CPRECT", "ENTSR",  "RETSR",  "CPCLAM", "CPLBAM",
+                                         "ARPRAM", "ARSCAM", "CPCLDM", "CPLBDR", "LBLBAR"};
+  std::vector<std::string> out;
+  for (const std::string& c : rec::calls())
+    for (const char* d : kDrawing)
+      if (c.starts_with(d)) out.push_back(c.starts_with("LBLBAR") ? "LBLBAR" : c);
+  return out;
+}
+
+// The line plot's mask of label boxes made in recovery mode (an overflow
+// grows the map), then the lines drawn around the boxes and the labels.
+const std::vector<std::string> kLinesOverMask = {"ENTSR(1)", "CPLBAM()",        "ARPRAM()",
+                                                 "RETSR(2)", "CPCLDM_CPDRPL()", "CPLBDR()"};
+
+// CONPACK's state when the `prefix` routine was called, the one call of it.
+rec::ConpackState at_the_one(std::string_view prefix) {
+  const std::vector<rec::ConpackState> at = rec::conpack_at(prefix);
+  EXPECT_EQ(at.size(), 1u) << prefix;
+  return at.empty() ? rec::ConpackState{} : at.front();
+}
+
+// A level's value, line width and use (CLU: 1 line, 3 line and label, 0
+// neither) in a state.
+struct Level {
+  std::optional<float> clv, cll;
+  std::optional<int> clu;
+  bool operator==(const Level&) const = default;
+};
+void PrintTo(const Level& l, std::ostream* os) {
+  auto r = [](std::optional<float> v) { return v ? rec::real_text(*v) : std::string("-"); };
+  *os << "{" << r(l.clv) << "," << r(l.cll) << "," << (l.clu ? std::to_string(*l.clu) : "-") << "}";
+}
+std::vector<Level> levels_of(const rec::ConpackState& s) {
+  std::vector<Level> out;
+  for (int i = 1; i <= s.integer("NCL").value_or(0); ++i)
+    out.push_back({s.real("CLV", i), s.real("CLL", i), s.integer("CLU", i)});
+  return out;
+}
+// conls's levels -20 .. 20 by 10 of card 1 below, even ones heavy and
+// labelled, odd ones thin; the zero level left out with NOZERO.
+std::vector<Level> line_levels(bool nozero) {
+  std::vector<Level> out = {
+      {-20.f, 0.5f, 1}, {-10.f, 2.f, 3}, {0.f, 0.5f, 1}, {10.f, 2.f, 3}, {20.f, 0.5f, 1}};
+  if (nozero) out[2] = {0.f, 0.f, 0};
+  return out;
+}
+
+constexpr float kSpv = 1e38f;
+constexpr const char* kHighLowText = "H:B:$ZDV$:E:'L:B:$ZDV$:E:";
 
 // The card deck of unit 5, written to a file for one test.
 class CardDeck {
@@ -110,27 +163,29 @@ class Sequence : public ::testing::Test {
   Fillcb& fillcb = run.fillcb;
 };
 
-// The area map of the line plot holds the label boxes alone: CPLBAM and
-// the preprocessing in recovery mode (an overflow grows the map), no
-// CPCLAM, then the lines drawn around the boxes.
-const std::vector<std::string> kLabelBoxMask = {
-    "ENTSR(1)", "CPLBAM", "NERRO", "ARPRAM", "NERRO", "RETSR(2)",
-    "CPCLDM_CPDRPL", "CPLBDR"};
-
+// The line plot: the area map holds the label boxes alone (no CPCLAM, no
+// fill, no legend), and the lines and labels are drawn with conls's levels
+// as level_settings left them.
 TEST_F(Sequence, LinesInOrder) {
   ListingFile listing;
   c1.kplot = 0;
   draw_plot_kind(run, s, 0);
-  const auto& calls = rec::calls();
-  std::vector<std::string> order = {
-      R"(CPSETC("HLT","H:B:$ZDV$:E:'L:B:$ZDV$:E:"))", R"(CPSETR("SPV",1e+38))",
-      "ARINAM(2000000)", kContdf, kConls, "CPRECT(11,11,21,15000,7000)", kNcl};
-  order.insert(order.end(), kLabelBoxMask.begin(), kLabelBoxMask.end());
-  EXPECT_TRUE(in_order(calls, order));
-  EXPECT_EQ(calls.back(), "CPLBDR()");
-  EXPECT_FALSE(has_call(calls, "CPCLAM"));
-  EXPECT_FALSE(has_call(calls, "ARSCAM"));
-  EXPECT_FALSE(has_call(calls, kLegend));
+  std::vector<std::string> order = {"ARINAM(2000000)", "CPRECT(11,11,21,15000,7000)"};
+  order.insert(order.end(), kLinesOverMask.begin(), kLinesOverMask.end());
+  EXPECT_EQ(drawing(), order);
+  // The special value and the grid taken as it is (SET 0) known to CPRECT.
+  const rec::ConpackState field = at_the_one("CPRECT");
+  EXPECT_EQ(field.real("SPV"), kSpv);
+  EXPECT_EQ(field.integer("SET"), 0);
+  // Every level's use settled before the mask is made of its labels, and
+  // the same when the lines and labels are drawn.
+  for (const char* use : {"CPLBAM", "CPCLDM", "CPLBDR"}) {
+    SCOPED_TRACE(use);
+    const rec::ConpackState s = at_the_one(use);
+    EXPECT_EQ(s.text("HLT"), kHighLowText);
+    EXPECT_EQ(s.integer("CLS"), 0);
+    EXPECT_EQ(levels_of(s), line_levels(false));
+  }
   EXPECT_FLOAT_EQ(level_extremes.cmin, -20.f);
   EXPECT_FLOAT_EQ(level_extremes.cmax, 20.f);
 }
@@ -187,41 +242,46 @@ TEST_F(Sequence, ZeroLineLeftOut) {
   c1.nozero = true;
   draw_plot_kind(run, s, 0);
   EXPECT_EQ(contyr.izero, 3);  // levels -20, -10, 0, 10, 20
-  const auto& calls = rec::calls();
-  const int mask = find_call(calls, "ENTSR(1)");
-  ASSERT_GE(mask, 3);
-  EXPECT_EQ(calls[static_cast<std::size_t>(mask - 3)],
-            R"(CPSETI("PAI - PARAMETER ARRAY INDEX",3))");
-  EXPECT_EQ(calls[static_cast<std::size_t>(mask - 2)], R"(CPSETI("CLU",0))");
-  EXPECT_EQ(calls[static_cast<std::size_t>(mask - 1)], R"(CPSETR("CLL",0))");
-}
-
-TEST_F(Sequence, HighLowTextByTheFoldedSelector) {
-  struct Case {
-    int ihl;
-    const char* hlt;  // nullptr: not set
-  };
-  for (const Case c : {Case{0, R"(CPSETC("HLT","H:B:$ZDV$:E:'L:B:$ZDV$:E:"))"},
-                       Case{-1, R"(CPSETC("HLT"," ' "))"}, Case{3, nullptr}}) {
-    SCOPED_TRACE(c.ihl);
-    rec::reset();
-    c1.kplot = 4;
-    c1.ihl = c.ihl;
-    draw_plot_kind(run, s, 0);
-    std::vector<std::string> expected;
-    if (c.hlt) expected.push_back(c.hlt);
-    expected.push_back(R"(CPSETR("SPV",1e+38))");
-    EXPECT_EQ(rec::calls(), expected);
+  // Neither drawn nor labelled: so before its labels' boxes go into the
+  // mask, and while the lines and labels are drawn.
+  for (const char* use : {"CPLBAM", "CPCLDM", "CPLBDR"}) {
+    SCOPED_TRACE(use);
+    EXPECT_EQ(levels_of(at_the_one(use)), line_levels(true));
   }
 }
 
+// Every kind sets the special value and the high/low text by IHL; any
+// other IHL keeps the text in force (here a text of an earlier plot).
+TEST_F(Sequence, HighLowTextByTheFoldedSelector) {
+  struct Case {
+    int ihl;
+    const char* hlt;
+  };
+  for (const Case c : {Case{0, kHighLowText}, Case{-1, " ' "}, Case{3, "EARLIER"}}) {
+    SCOPED_TRACE(c.ihl);
+    rec::reset();
+    rec::preset_cp_text("HLT", "EARLIER");
+    c1.kplot = 4;
+    c1.ihl = c.ihl;
+    draw_plot_kind(run, s, 0);
+    const rec::ConpackState held = rec::conpack();
+    EXPECT_EQ(held.text("HLT"), c.hlt);
+    EXPECT_EQ(held.real("SPV"), kSpv);
+  }
+}
+
+// Kinds 4 to 9 set the two and draw nothing: no map, no field, no level.
 TEST_F(Sequence, AnnotationOnlyKindsDrawNeither) {
   for (int kplot = 4; kplot <= 9; ++kplot) {
     SCOPED_TRACE(kplot);
     rec::reset();
     c1.kplot = kplot;
     draw_plot_kind(run, s, 0);
-    EXPECT_EQ(rec::calls().size(), 2u);  // HLT and SPV only
+    EXPECT_EQ(drawing(), std::vector<std::string>{});
+    const rec::ConpackState set = rec::conpack_logged();
+    EXPECT_EQ(set.plain_names(), (std::vector<std::string>{"HLT", "SPV"}));
+    EXPECT_TRUE(set.level_ints.empty() && set.level_reals.empty() && set.level_texts.empty());
+    EXPECT_TRUE(rec::colour_table().empty());
   }
 }
 
@@ -244,40 +304,60 @@ TEST_P(Shaded, InOrderWithTheBandKinds) {
   c1.kplot = c.kplot;
   c1.nozero = c.kplot == 3;
   draw_plot_kind(run, s, 1);
-  const auto& calls = rec::calls();
 
-  EXPECT_EQ(has_call(calls, kDfclrs), c.lcolor);
-  // A small section's bands come from one map of the whole section.
-  std::vector<std::string> order = {kContdf,
-                                    "ARINAM(2000000)",
-                                    "CPRECT(11,11,21,15000,7000)",
-                                    "ENTSR(1)",
-                                    "CPCLAM",
-                                    "ARPRAM",
-                                    "RETSR(2)",
-                                    "GSLWSC(1)",
-                                    "ARSCAM(15000,5)",
-                                    R"(CPSETI("LBC",0))"};
-  if (c.lcolor) order.insert(order.begin(), kDfclrs);
-  if (c.lpatrn) {
-    order.push_back(R"(CPSETI("LLB",2))");
-    order.push_back(R"(CPSETI("HLB",2))");
+  // A small section's bands come from one map of the whole section, its
+  // band edges put in once; then the legend; then a fresh map of the label
+  // boxes alone masks the lines drawn over the fill.
+  std::vector<std::string> order = {"ARINAM(2000000)", "CPRECT(11,11,21,15000,7000)",
+                                    "ENTSR(1)",        "CPCLAM()",
+                                    "ARPRAM(1,0,0)()", "RETSR(2)",
+                                    "ARSCAM(15000,5)", "LBLBAR",
+                                    "ARINAM(2000000)"};
+  order.insert(order.end(), kLinesOverMask.begin(), kLinesOverMask.end());
+  EXPECT_EQ(drawing(), order);
+
+  // The bands are those of the shading cards (contdf's table: NPATS levels,
+  // the last one 0) ...
+  const rec::ConpackState bands = at_the_one("CPCLAM");
+  EXPECT_EQ(bands.integer("NCL"), 4);
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(bands.real("CLV", i), fillcb.clev[static_cast<std::size_t>(i - 1)]) << i;
+  // ... filled with lines of width 1, the lines over them of 1.5.
+  EXPECT_EQ(rec::line_width_at("ARSCAM"), std::vector<float>{1.f});
+  EXPECT_EQ(rec::line_width_at("CPCLDM"), std::vector<float>{1.5f});
+
+  // The lines take conls's levels; their labels' boxes are filled with the
+  // background colour (LBC 0), over patterns only (LLB, HLB 2).
+  const std::optional<int> filled_boxes = c.lpatrn ? std::optional<int>(2) : std::nullopt;
+  for (const char* use : {"CPLBAM", "CPCLDM", "CPLBDR"}) {
+    SCOPED_TRACE(use);
+    const rec::ConpackState lines = at_the_one(use);
+    EXPECT_EQ(levels_of(lines), line_levels(c.kplot == 3));
+    EXPECT_EQ(lines.integer("LBC"), 0);
+    EXPECT_EQ(lines.integer("LLB"), filled_boxes);
+    EXPECT_EQ(lines.integer("HLB"), filled_boxes);
   }
-  for (const char* rest : {"LBLBAR(", "GSLWSC(1.5)", kConls.c_str(),
-                           kNcl.c_str(), "ARINAM(2000000)"})
-    order.push_back(rest);
-  order.insert(order.end(), kLabelBoxMask.begin(), kLabelBoxMask.end());
-  EXPECT_TRUE(in_order(calls, order));
-  EXPECT_EQ(has_call(calls, R"(CPSETI("LLB",2))"), c.lpatrn);
-  EXPECT_EQ(has_call(calls, R"(CPSETI("HLB",2))"), c.lpatrn);
-  // The band edges go into the map once; the lines over the fill are
-  // masked by a fresh map of label boxes.
-  EXPECT_EQ(find_call(calls, "CPCLAM", find_call(calls, "CPCLAM") + 1), -1);
-  EXPECT_GT(find_call(calls, "ARINAM", find_call(calls, "ARSCAM")),
-            find_call(calls, kConls));
-  EXPECT_EQ(calls.back(), "CPLBDR()");
+
+  // The colours of codes 100-199 defined before anything is filled (the
+  // legend too), and only when there are some.
+  const auto colours = rec::colour_table();
+  EXPECT_EQ(!colours.empty(), c.lcolor);
+  if (c.lcolor) {
+    for (int code : c.ipat) {
+      if (code >= 100 && code <= 199) {
+        EXPECT_EQ(colours.count(colour_index_of_code(code)), 1u) << code;
+      }
+    }
+    const auto& calls = rec::calls();
+    int last_colour = -1;
+    for (int i = 0; i < static_cast<int>(calls.size()); ++i)
+      if (calls[static_cast<std::size_t>(i)].starts_with("GSCR(")) last_colour = i;
+    EXPECT_LT(last_colour, find_call(calls, "ARSCAM"));
+  }
+
   // The legend's fill path follows the kinds: LABELBAR fills colour-only
   // bars itself (type 0), others through lbfill (type 2).
+  const auto& calls = rec::calls();
   const int bar = find_call(calls, kLegend);
   ASSERT_GE(bar, 0);
   EXPECT_NE(calls[static_cast<std::size_t>(bar)].find(
@@ -339,9 +419,12 @@ TEST_F(Sequence, ExplicitLevelsAreReadWhereEachSequenceNeedsThem) {
     EXPECT_FLOAT_EQ(level_extremes.cmin, -2.f);
     EXPECT_FLOAT_EQ(level_extremes.cmax, 10.f);
     EXPECT_FLOAT_EQ(c1.finc, 4.f);  // (10 - -2) / 3, shown in the label
-    EXPECT_TRUE(in_order(rec::calls(),
-                         {kConls, R"(CPSETI("NCL - NUMBER OF CONTOUR LEVELS",3))",
-                          "CPLBDR"}));
+    // The lines drawn at the three levels read, in card order.
+    const rec::ConpackState lines = at_the_one("CPCLDM");
+    EXPECT_EQ(lines.integer("NCL"), 3);
+    EXPECT_EQ(lines.real("CLV", 1), 5.f);
+    EXPECT_EQ(lines.real("CLV", 2), -2.f);
+    EXPECT_EQ(lines.real("CLV", 3), 10.f);
   }
 }
 

@@ -787,4 +787,17 @@ ConpackState conpack_logged() {
   return now;
 }
 
+std::vector<float> line_width_at(std::string_view prefix) {
+  std::vector<float> out;
+  float now = 1.f;
+  for (const std::string& line : state().log) {
+    if (std::string_view(line).starts_with(prefix)) out.push_back(now);
+    if (line.starts_with("GSLWSC(") && line.size() > 8) {
+      const char* first = line.data() + 7;
+      std::from_chars(first, line.data() + line.size() - 1, now);
+    }
+  }
+  return out;
+}
+
 }  // namespace ncarg::recording

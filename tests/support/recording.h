@@ -201,5 +201,9 @@ ConpackState conpack_logged();
 // take() had made when each call beginning with `prefix` was made, one per
 // such call in order. Presets are not in the log: they read as nothing.
 std::vector<ConpackState> conpack_at(std::string_view prefix);
+// The line width scale in force at each call beginning with `prefix`, in
+// order, as the logged GSLWSC calls since the last reset() or take() left
+// it (1 before the first).
+std::vector<float> line_width_at(std::string_view prefix);
 
 }  // namespace ncarg::recording
