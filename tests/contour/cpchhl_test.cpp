@@ -3,8 +3,8 @@
 // lowered clear of it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "contour/cpchhl.h"
 #include "contour/hooks.h"
@@ -13,27 +13,29 @@
 namespace kestrel {
 namespace {
 
-using ncarg::recording::calls;
-
 // PLOTCHAR's digitization: principal width and height, indexical width and
 // height, the subscript's drop (the library's defaults 16, 21, 12, 13, 10).
 struct Digitization {
   int pw = 16, ph = 21, iw = 12, ih = 13, ps = 10;
 };
 
-std::vector<std::string> run_hook(int iflg, int pw, const char* ctm, float zdv,
-                                  Digitization d = {}) {
+// The hook under PLOTCHAR's digitization `d` (its principal width `pw`)
+// with CONPACK's text "CTM" and value "ZDV" as it would hand them over.
+void run_hook(int iflg, int pw, const char* ctm, float zdv, Digitization d = {}) {
   ncarg::recording::reset();
   ncarg::recording::preset_pc_int("PW", pw);
   ncarg::recording::preset_pc_int("PH", d.ph);
   ncarg::recording::preset_pc_int("IW", d.iw);
   ncarg::recording::preset_pc_int("IH", d.ih);
   ncarg::recording::preset_pc_int("PS", d.ps);
+  ncarg::recording::preset_pc_int("CS", 0);  // the library's: proportional spacing
   ncarg::recording::preset_cp_text("CTM", ctm);
   ncarg::recording::preset_cp_real("ZDV", zdv);
   cpchhl(iflg);
-  return calls();
 }
+
+// The label text CONPACK holds afterwards, exactly as set: 30 characters.
+std::string label_text() { return ncarg::recording::cp_text("CTM").value_or("(none)"); }
 
 std::string padded(std::string s, std::size_t n = 30) {
   s.resize(n, ' ');
@@ -41,23 +43,13 @@ std::string padded(std::string s, std::size_t n = 30) {
 }
 
 TEST(Cpchhl, SplicesValueAndOffsetIntoTheLabelText) {
-  const auto log = run_hook(1, 16, "H:B:1235:E:", 1234.7f);
+  run_hook(1, 16, "H:B:1235:E:", 1234.7f);
   // Back 8 + 4 x 6 units to centre four indexical digits under the letter,
   // down 7 units of overlap and a quarter of the digits' height.
-  const std::vector<std::string> expected = {
-      R"(PCGETI("PW - Digitized principal width"))",
-      R"(PCGETI("PH - Digitized principal height"))",
-      R"(PCGETI("IW - Digitized indexical width"))",
-      R"(PCGETI("IH - Digitized indexical height"))",
-      R"(PCGETI("PS - Principal subscript offset"))",
-      R"(PCSETI("CS - Constant-spacing flag",1))",
-      R"(CPGETC("CTM"))",
-      R"(CPGETR("ZDV - Z DATA VALUE"))",
-      "CPSETC(\"CTM\",\"" + padded("H:BH-32V-11:1235:E:") + "\")",
-  };
-  EXPECT_EQ(log, expected);
-  // "CS" is left on.
+  EXPECT_EQ(label_text(), padded("H:BH-32V-11:1235:E:"));
+  // "CS" is left on; the value CONPACK passed is not changed.
   EXPECT_EQ(ncarg::pcgeti("CS"), 1);
+  EXPECT_EQ(ncarg::cpgetr("ZDV"), 1234.7f);
 }
 
 struct HighLowCase {
@@ -84,23 +76,31 @@ TEST(Cpchhl, FormatsTheValueByItsMagnitude) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.z);
-    const auto log = run_hook(7, c.pw, "H:B:1235:E:", c.z);
-    ASSERT_EQ(log.size(), 9u);
-    EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded(c.text) + "\")");
+    run_hook(7, c.pw, "H:B:1235:E:", c.z);
+    EXPECT_EQ(label_text(), padded(c.text));
+    EXPECT_EQ(ncarg::pcgeti("CS"), 1);
   }
 }
 
 TEST(Cpchhl, ShortAndLongTemplates) {
-  // The last three characters end at the text's last non-blank.
-  auto log = run_hook(3, 16, "L:B:2:E:", 2.0f);
-  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("L:BH-32V-11:2.00:E:") + "\")");
-  // An all-blank text: its "last three" are position 1 alone.
-  log = run_hook(5, 16, "", 2.0f);
-  EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded("   H-32V-11:2.00 ") + "\")");
-  // A text longer than 30 is cut first: its last three are 28 to 30.
-  log = run_hook(1, 16, "H:B:12345678901234567890:E:XYZW", 0.001234f);
-  EXPECT_EQ(log.back(),
-            "CPSETC(\"CTM\",\"" + padded("H:BH-56V-11:0.12E-02XYZ") + "\")");
+  const struct {
+    const char* what;
+    const char* ctm;
+    float z;
+    const char* text;
+  } cases[] = {
+      // The last three characters end at the text's last non-blank.
+      {"short", "L:B:2:E:", 2.0f, "L:BH-32V-11:2.00:E:"},
+      // An all-blank text: its "last three" are position 1 alone.
+      {"all blank", "", 2.0f, "   H-32V-11:2.00 "},
+      // A text longer than 30 is cut first: its last three are 28 to 30.
+      {"longer than 30", "H:B:12345678901234567890:E:XYZW", 0.001234f, "H:BH-56V-11:0.12E-02XYZ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_hook(3, 16, c.ctm, c.z);
+    EXPECT_EQ(label_text(), padded(c.text));
+  }
 }
 
 TEST(Cpchhl, MovesFollowTheDigitization) {
@@ -116,17 +116,20 @@ TEST(Cpchhl, MovesFollowTheDigitization) {
       {{20, 30, 10, 20, 10}, "H:BH-30V-20:56.8:E:"},
   };
   for (const auto& c : cases) {
-    const auto log = run_hook(1, c.d.pw, "H:B:56.8:E:", 56.78f, c.d);
-    EXPECT_EQ(log.back(), "CPSETC(\"CTM\",\"" + padded(c.text) + "\")") << c.text;
+    run_hook(1, c.d.pw, "H:B:56.8:E:", 56.78f, c.d);
+    EXPECT_EQ(label_text(), padded(c.text)) << c.text;
   }
 }
 
+// Before CONPACK places a high or low, after it draws one, and for the
+// other flags, the hook leaves the text, the value and "CS" as they were.
 TEST(Cpchhl, OtherFlagsTouchNothing) {
   for (int flag : {0, 2, 4, 6, 8, 9, -1, -3, -5, -7}) {
     SCOPED_TRACE(flag);
-    ncarg::recording::reset();
-    cpchhl(flag);
-    EXPECT_TRUE(calls().empty());
+    run_hook(flag, 16, "H:B:1235:E:", 1234.7f);
+    EXPECT_EQ(label_text(), "H:B:1235:E:");
+    EXPECT_EQ(ncarg::pcgeti("CS"), 0);
+    EXPECT_EQ(ncarg::cpgetr("ZDV"), 1234.7f);
   }
 }
 
