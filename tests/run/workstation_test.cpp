@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,29 +27,44 @@ using kestrel::testing::slurp;
 using kestrel::testing::spit;
 using kestrel::testing::TempDir;
 
-// The calls that open workstation type `type` without page settings.
-std::vector<std::string> plain_calls(int type) {
-  return {R"(SETUSV("MU",48))",
-          "GOPKS(6,0)",
-          R"(NGSETC("ME","gmeta"))",
-          "GOPWK(1,48," + std::to_string(type) + ")",
-          "GACWK(1)",
-          "GQOPS()"};
-}
-const std::vector<std::string> kPostScriptCalls = {
-    R"(SETUSV("MU",48))",  "GOPKS(6,0)",          R"(NGSETC("ME","gmeta"))",
-    R"(NGSETI("LX",13))",  R"(NGSETI("LY",103))", R"(NGSETI("UX",599))",
-    R"(NGSETI("UY",689))", "GOPWK(1,48,26)",      "GACWK(1)",
-    "GQOPS()"};
+using ncarg::recording::Workstation;
 
 constexpr int kPostScript = 26;
 constexpr int kPng = 41;
-// PNG: the picture fills the whole 1000 by 1000 image.
-const std::vector<std::string> kPngCalls = {
-    R"(SETUSV("MU",48))",  "GOPKS(6,0)",         R"(NGSETC("ME","gmeta"))",
-    R"(NGSETI("LX",0))",   R"(NGSETI("LY",0))",  R"(NGSETI("UX",1000))",
-    R"(NGSETI("UY",1000))", "NGC_PIXCONFIG(1000,1000)", "GOPWK(1,48,41)", "GACWK(1)",
-    "GQOPS()"};
+
+// The page settings that apply to a workstation of the type: the picture's
+// square in points on a PostScript page; the whole 1000 by 1000 image of a
+// PNG, in pixels; none for the others.
+std::map<std::string, int> page_settings(int type) {
+  if (type == kPostScript) return {{"LX", 13}, {"LY", 103}, {"UX", 599}, {"UY", 689}};
+  if (type == kPng) return {{"LX", 0}, {"LY", 0}, {"UX", 1000}, {"UY", 1000}};
+  return {};
+}
+
+// pstart opened and activated workstation 1 of type `type` on connection 48
+// (also the metafile unit), named "gmeta", with the type's page settings;
+// and asked GKS's state only after activating it, once.
+void expect_opened(int type) {
+  const std::vector<Workstation> opened = ncarg::recording::workstations();
+  ASSERT_EQ(opened.size(), 1u);
+  const Workstation& w = opened[0];
+  EXPECT_EQ(w.wkid, 1);
+  EXPECT_EQ(w.conid, 48);
+  EXPECT_EQ(w.wtype, type);
+  EXPECT_TRUE(w.gks_open);
+  EXPECT_TRUE(w.active);
+  EXPECT_EQ(w.usv, (std::map<std::string, int>{{"MU", 48}}));
+  EXPECT_EQ(w.ng_texts, (std::map<std::string, std::string>{{"ME", "gmeta"}}));
+  EXPECT_EQ(w.ng_ints, page_settings(type));
+  if (type == kPng) EXPECT_EQ(w.image_size, (std::array<int, 2>{1000, 1000}));
+  else EXPECT_EQ(w.image_size, std::nullopt);
+  // Opening before activating, and the check of the opening after both.
+  std::vector<std::string> order;
+  for (const std::string& call : ncarg::recording::calls())
+    for (const char* step : {"GOPKS(", "GOPWK(", "GACWK(", "GQOPS("})
+      if (call.rfind(step, 0) == 0) order.push_back(step);
+  EXPECT_EQ(order, (std::vector<std::string>{"GOPKS(", "GOPWK(", "GACWK(", "GQOPS("}));
+}
 
 struct Case {
   const char* what;
@@ -89,10 +106,7 @@ TEST_F(Pstart, OpensTheWorkstationByNcaroutput) {
     ScopedEnv env("NCAROUTPUT", c.value);
     ncarg::recording::reset();
     kestrel::pstart(kestrel::output_kind_from_environment());
-    EXPECT_EQ(ncarg::recording::calls(),
-              c.type == kPostScript ? kPostScriptCalls
-              : c.type == kPng      ? kPngCalls
-                                    : plain_calls(c.type));
+    expect_opened(c.type);
   }
 }
 
@@ -109,7 +123,7 @@ TEST_F(Pstart, KeepsTwentyCharactersOfTheValue) {
   ScopedEnv env("NCAROUTPUT", "PS                  junk");
   ncarg::recording::reset();
   kestrel::pstart(kestrel::output_kind_from_environment());
-  EXPECT_EQ(ncarg::recording::calls(), kPostScriptCalls);
+  expect_opened(kPostScript);
 }
 
 // The exit status of the end pstart throws; -1 (a failure) when it returns.
@@ -168,8 +182,7 @@ TEST_F(Pstart, FilesOfAnEarlierRunAreRemovedOrTheRunEnds) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("kestrel: '" + std::string(c.name) + "' cannot be written to (", 0), 0u)
         << err;
-    for (const std::string& call : ncarg::recording::calls())
-      EXPECT_NE(call.rfind("GOPWK", 0), 0u) << "the workstation was opened";
+    EXPECT_TRUE(ncarg::recording::workstations().empty()) << "the workstation was opened";
   }
 
   TempDir dir;
