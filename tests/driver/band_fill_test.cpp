@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,26 +17,82 @@
 #include "driver/active_run.h"
 #include "driver/drawing_support.h"
 #include "driver/run.h"
+#include "graphics/ncarg.h"
 #include "support/recording.h"
 
 namespace kestrel {
 namespace {
 
-using testing_support::find_call;
 using testing_support::calls_of;
-using testing_support::in_order;
 namespace rec = ncarg::recording;
-
-// The calls that begin with `prefix`, in order.
-
-std::string setr(const char* name, float v) {
-  return "CPSETR(\"" + std::string(name) + "\"," + rec::real_text(v) + ")";
-}
 
 constexpr const char* kXc1 = "XC1 - X COORDINATE AT INDEX 1";
 constexpr const char* kXcm = "XCM - X COORDINATE AT INDEX M";
 constexpr const char* kYc1 = "YC1 - Y COORDINATE AT INDEX 1";
 constexpr const char* kYcn = "YCN - Y COORDINATE AT INDEX N";
+
+// The map-making and fill in their order: the field given, the map set up,
+// the band edges put in (in recovery mode) and the map scanned; each call
+// up to the arguments that say which (a CPRECT's dimensions, an ARINAM's
+// length), the rest of a call's arguments left out.
+std::vector<std::string> drawing() {
+  std::vector<std::string> out;
+  for (const std::string& c : rec::calls()) {
+    if (c.starts_with("CPRECT(")) {
+      std::size_t end = c.find(',');
+      for (int k = 0; k < 2 && end != std::string::npos; ++k) end = c.find(',', end + 1);
+      out.push_back(c.substr(0, end) + ")");
+    } else if (c.starts_with("ARSCAM(")) {
+      out.push_back("ARSCAM");
+    } else {
+      for (const char* d : {"ARINAM(", "ENTSR(", "RETSR(", "CPCLAM", "ARPRAM"})
+        if (c.starts_with(d)) out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string cprect(int kzdt, int m, int n) {
+  return "CPRECT(" + std::to_string(kzdt) + "," + std::to_string(m) + "," + std::to_string(n) + ")";
+}
+// One tile's map: set up, its band edges put in, scanned.
+std::vector<std::string> tile_map(int words) {
+  return {"ARINAM(" + std::to_string(words) + ")",
+          "ENTSR(1)",
+          "CPCLAM()",
+          "ARPRAM(1,0,0)()",
+          "RETSR(2)",
+          "ARSCAM"};
+}
+
+// The field CONPACK was given at each CPRECT: the dimensions of its part
+// of the section and the user coordinates of the part's first and last
+// points in force then (nothing where none was set).
+struct Field {
+  int m = 0, n = 0;
+  std::optional<float> xc1, xcm, yc1, ycn;
+  bool operator==(const Field&) const = default;
+};
+void PrintTo(const Field& f, std::ostream* os) {
+  auto r = [](std::optional<float> v) { return v ? rec::real_text(*v) : std::string("-"); };
+  *os << f.m << "x" << f.n << " x " << r(f.xc1) << ".." << r(f.xcm) << " y " << r(f.yc1) << ".."
+      << r(f.ycn);
+}
+std::vector<Field> fields_given() {
+  const std::vector<rec::ConpackState> at = rec::conpack_at("CPRECT(");
+  const std::vector<std::string> rects = calls_of("CPRECT(");
+  std::vector<Field> out;
+  for (std::size_t k = 0; k < at.size() && k < rects.size(); ++k) {
+    Field f;
+    std::sscanf(rects[k].c_str(), "CPRECT(%*d,%d,%d,", &f.m, &f.n);
+    f.xc1 = at[k].real(kXc1);
+    f.xcm = at[k].real(kXcm);
+    f.yc1 = at[k].real(kYc1);
+    f.ycn = at[k].real(kYcn);
+    out.push_back(f);
+  }
+  return out;
+}
 
 TEST(TileSpans, CutPointsIntoOverlappingRuns) {
   struct Case {
@@ -182,6 +241,7 @@ class BandFill : public ::testing::Test {
     f = field(nt, lx, value);
     s = Section{f.data(), nt, lx};
     run.work.size_for(nt, lx);
+    ncarg::gslwsc(2.f);  // heavy lines of an earlier plot
     fill_bands(run.work, s, std::span<const float>(run.fillcb.clev.data(), 3));
   }
 
@@ -195,11 +255,13 @@ class BandFill : public ::testing::Test {
 // always was, one map for the whole section.
 TEST_F(BandFill, SmallSectionFromOneMap) {
   fill(256, 256);
-  const auto& calls = rec::calls();
-  EXPECT_TRUE(in_order(calls, {"ARINAM(", "CPRECT(256,256,256,", "ENTSR(1)", "CPCLAM", "ARPRAM(1,0,0)",
-                               "RETSR(2)", "GSLWSC(1)", "ARSCAM("}));
-  EXPECT_EQ(calls_of("CPCLAM").size(), 1u);
-  EXPECT_EQ(calls_of("CPSETR").size(), 0u);  // the coordinates untouched
+  std::vector<std::string> expected = tile_map(run.work.kst_area.size());
+  expected.insert(expected.begin() + 1, cprect(256, 256, 256));
+  EXPECT_EQ(drawing(), expected);
+  EXPECT_EQ(rec::line_width_at("ARSCAM"), std::vector<float>{1.f});
+  // Nothing set in CONPACK: the coordinates and the outside untouched.
+  const rec::ConpackState set = rec::conpack_logged();
+  EXPECT_TRUE(set.reals.empty() && set.ints.empty() && set.level_ints.empty()) << set.reals.size();
   // The middle of 1..256 lies between 100 and 200.
   EXPECT_EQ(calls_of("SFSGFA"), std::vector<std::string>{"SFSGFA(5,15,25,12)"});
 }
@@ -210,29 +272,25 @@ TEST_F(BandFill, SmallSectionFromOneMap) {
 // lines.
 TEST_F(BandFill, LargeSectionTileByTile) {
   fill(301, 241);
-  const auto& calls = rec::calls();
   const std::vector<Span> columns = tile_spans(301, kFillTileCells);
   const std::vector<Span> rows = tile_spans(241, kFillTileCells);
   ASSERT_EQ(columns.size(), 7u);
   ASSERT_EQ(rows.size(), 5u);
 
-  // Outside a tile's grid lies no band (-1), while the tiles are filled.
-  std::vector<std::string> order = {
-      R"(CPSETI("PAI - PARAMETER ARRAY INDEX",-1))", R"(CPSETI("AIA - AREA IDENTIFIER ABOVE",-1))",
-      "GSLWSC(1)", R"(CPGETR("XC1)", R"(CPGETR("XCM)", R"(CPGETR("YC1)", R"(CPGETR("YCN)"};
+  // Each tile given its part of the section (first dimension 301) where
+  // the whole grid puts it, with its own small map around its edges and
+  // the scan; then the whole section again, its coordinates as they were,
+  // for the lines.
+  std::vector<std::string> order;
+  std::vector<Field> fields;
   std::vector<std::string> bands;
   for (const Span& y : rows) {
-    order.push_back(setr(kYc1, static_cast<float>(y.first)));
-    order.push_back(setr(kYcn, static_cast<float>(y.last)));
     for (const Span& x : columns) {
-      for (const std::string& c :
-           {setr(kXc1, static_cast<float>(x.first)), setr(kXcm, static_cast<float>(x.last)),
-            "CPRECT(301," + std::to_string(x.last - x.first + 1) + "," +
-                std::to_string(y.last - y.first + 1) + ",",
-            std::string("ARINAM(") + std::to_string(run.work.tile_area.size()) + ")",
-            std::string("ENTSR(1)"), std::string("CPCLAM"), std::string("ARPRAM(1,0,0)"),
-            std::string("RETSR(2)"), std::string("ARSCAM(")})
-        order.push_back(c);
+      const int m = x.last - x.first + 1, n = y.last - y.first + 1;
+      order.push_back(cprect(301, m, n));
+      for (const std::string& c : tile_map(run.work.tile_area.size())) order.push_back(c);
+      fields.push_back({m, n, static_cast<float>(x.first), static_cast<float>(x.last),
+                        static_cast<float>(y.first), static_cast<float>(y.last)});
       // The field is the column number, and the stand-in fills a tile with
       // the band of its middle column (below 100, 100-200, above 200).
       const float middle = 0.5f * static_cast<float>(x.first + x.last);
@@ -241,19 +299,22 @@ TEST_F(BandFill, LargeSectionTileByTile) {
                                        : "SFSGFA(5,15,25,22)");
     }
   }
-  for (const std::string& c : {setr(kXc1, 0.f), setr(kXcm, 0.f), setr(kYc1, 0.f),
-                               setr(kYcn, 0.f), std::string("CPRECT(301,301,241,"),
-                               std::string(R"(CPSETI("PAI - PARAMETER ARRAY INDEX",-1))"),
-                               std::string(R"(CPSETI("AIA - AREA IDENTIFIER ABOVE",0))")})
-    order.push_back(c);
-  EXPECT_TRUE(in_order(calls, order));
-  EXPECT_EQ(calls_of("CPRECT").size(), 36u);
-  EXPECT_EQ(calls_of("CPCLAM").size(), 35u);
-  EXPECT_EQ(calls_of("GSLWSC").size(), 1u);
-  EXPECT_EQ(calls_of("SFSGFA"), bands);
-  EXPECT_EQ(calls.back(), R"(CPSETI("PAI - PARAMETER ARRAY INDEX",0))");
+  order.push_back(cprect(301, 301, 241));
+  fields.push_back({301, 241, 0.f, 0.f, 0.f, 0.f});
+  EXPECT_EQ(drawing(), order);
+  EXPECT_EQ(fields_given(), fields);
   // No tile is given the whole section's map.
-  EXPECT_EQ(find_call(calls, "ARINAM(" + std::to_string(run.work.kst_area.size()) + ")"), -1);
+  EXPECT_NE(run.work.tile_area.size(), run.work.kst_area.size());
+  EXPECT_EQ(calls_of("SFSGFA"), bands);
+  // Outside a tile's grid lies no band (-1) while the tiles are filled,
+  // with lines of width 1; afterwards the outside and the index are as
+  // they were.
+  for (const rec::ConpackState& scan : rec::conpack_at("ARSCAM("))
+    EXPECT_EQ(scan.integer("AIA", -1), -1);
+  EXPECT_EQ(rec::line_width_at("ARSCAM"), std::vector<float>(35, 1.f));
+  const rec::ConpackState after = rec::conpack();
+  EXPECT_EQ(after.integer("AIA", -1), 0);
+  EXPECT_EQ(after.integer("PAI"), 0);
 }
 
 // Band edges in every cell of a column: flat tiles, each contoured from its
@@ -263,14 +324,14 @@ TEST_F(BandFill, FlatTilesWhereBandEdgesCrossTheRows) {
   const Tiling tiles = fill_tiling(s, std::span<const float>(run.fillcb.clev.data(), 3));
   ASSERT_EQ(tiles.columns.size(), 2u);
   ASSERT_EQ(tiles.rows.size(), 20u);
-  std::vector<std::string> order;
+  std::vector<Field> fields;
   for (const Span& y : tiles.rows)
     for (const Span& x : tiles.columns)
-      order.push_back("CPRECT(301," + std::to_string(x.last - x.first + 1) + "," +
-                      std::to_string(y.last - y.first + 1) + ",");
-  order.push_back("CPRECT(301,301,241,");
-  EXPECT_TRUE(in_order(rec::calls(), order));
-  EXPECT_EQ(calls_of("CPRECT").size(), 41u);
+      fields.push_back({x.last - x.first + 1, y.last - y.first + 1, static_cast<float>(x.first),
+                        static_cast<float>(x.last), static_cast<float>(y.first),
+                        static_cast<float>(y.last)});
+  fields.push_back({301, 241, 0.f, 0.f, 0.f, 0.f});
+  EXPECT_EQ(fields_given(), fields);
   EXPECT_EQ(calls_of("ARSCAM").size(), 40u);
 }
 
@@ -292,24 +353,18 @@ TEST_F(BandFill, TilesTakeTheirPartOfTheGridCoordinates) {
     // Columns 1..301 run 10 units apart, rows 1..241 also.
     auto x_at = [&](int j) { return c.xc1 + (c.xcm - c.xc1) * static_cast<float>(j - 1) / 300.f; };
     auto y_at = [&](int i) { return c.yc1 + (c.ycn - c.yc1) * static_cast<float>(i - 1) / 240.f; };
-    std::vector<std::string> xs, ys;
-    for (const Span& y : tile_spans(241, kFillTileCells)) {
-      ys.push_back(setr(kYc1, y_at(y.first)));
-      ys.push_back(setr(kYcn, y_at(y.last)));
-      for (const Span& x : tile_spans(301, kFillTileCells)) {
-        xs.push_back(setr(kXc1, x_at(x.first)));
-        xs.push_back(setr(kXcm, x_at(x.last)));
-      }
-    }
-    xs.push_back(setr(kXc1, c.xc1));
-    xs.push_back(setr(kXcm, c.xcm));
-    ys.push_back(setr(kYc1, c.yc1));
-    ys.push_back(setr(kYcn, c.ycn));
-    std::vector<std::string> set_x, set_y;
-    for (const auto& call : calls_of("CPSETR(\"X")) set_x.push_back(call);
-    for (const auto& call : calls_of("CPSETR(\"Y")) set_y.push_back(call);
-    EXPECT_EQ(set_x, xs);
-    EXPECT_EQ(set_y, ys);
+    std::vector<Field> fields;
+    for (const Span& y : tile_spans(241, kFillTileCells))
+      for (const Span& x : tile_spans(301, kFillTileCells))
+        fields.push_back({x.last - x.first + 1, y.last - y.first + 1, x_at(x.first), x_at(x.last),
+                          y_at(y.first), y_at(y.last)});
+    fields.push_back({301, 241, c.xc1, c.xcm, c.yc1, c.ycn});
+    EXPECT_EQ(fields_given(), fields);
+    const rec::ConpackState after = rec::conpack();
+    EXPECT_EQ(after.real(kXc1), c.xc1);
+    EXPECT_EQ(after.real(kXcm), c.xcm);
+    EXPECT_EQ(after.real(kYc1), c.yc1);
+    EXPECT_EQ(after.real(kYcn), c.ycn);
   }
 }
 
