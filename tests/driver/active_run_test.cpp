@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "shading/dfnclr.h"
+#include "shading/fillco.h"
 #include "support/recording.h"
 
 namespace kestrel {
@@ -22,26 +25,54 @@ void scan_band_one() {
   pattern_of_active_run(xbox, ybox, &ncra, &iarea, &igrp, &nids);
 }
 
+// What SOFTFILL is given for a fill of `code` on its own: the colour index
+// or intensity and the settings in force (the recording is reset).
+struct Fill {
+  int ici;
+  rec::SoftfillState settings;
+};
+Fill fill_of_code(int code) {
+  rec::reset();
+  Fillco fillco;
+  int ici = 0;
+  dfnclr(fillco, code, ici);
+  return {ici, rec::softfill()};
+}
+
+// The one area scanned, filled as the code of the active run's band 1
+// asks and by nothing else.
+void expect_filled_as(int code) {
+  const std::vector<rec::SoftfillFill> fills = rec::softfill_fills();
+  const Fill expected = fill_of_code(code);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].nra, 5);
+  EXPECT_EQ(fills[0].ici, expected.ici);
+  EXPECT_EQ(fills[0].settings, expected.settings);
+}
+
 TEST(ActiveRun, CallbacksActOnTheActiveRunOnly) {
   kestrel::Run first, second;
   first.fillcb.npats = second.fillcb.npats = 1;
   first.fillcb.ipat[0] = 120;   // solid colour 22
   second.fillcb.ipat[0] = 250;  // hatch of intensity 2
+  ASSERT_EQ(fill_of_code(120).ici, 22);
+  ASSERT_EQ(fill_of_code(250).ici, 2);
   rec::reset();
   {
     const ActiveRun active(second);
     EXPECT_EQ(active_run(), &second);
     scan_band_one();
-    EXPECT_EQ(rec::calls().back(), "SFSGFA(5,15,25,2)");
+    expect_filled_as(250);
     lbfill_of_active_run(2, xbox, ybox, 5, 9);
     EXPECT_EQ(second.pat, 1);
     EXPECT_EQ(first.pat, 0);
   }
   EXPECT_EQ(active_run(), nullptr);
   {
+    rec::reset();
     const ActiveRun active(first);
     scan_band_one();
-    EXPECT_EQ(rec::calls().back(), "SFSGFA(5,15,25,22)");
+    expect_filled_as(120);
   }
 }
 

@@ -2,10 +2,12 @@
 // IANN annotation table.
 #include <string>
 
-#include "driver/card_deck.h"
-#include "deck/plot_cards.h"
 #include "deck/cards.h"
+#include "deck/plot_cards.h"
+#include "driver/card_deck.h"
 #include "driver/frame.h"
+#include "graphics/ncarg.h"
+#include "support/recording.h"
 
 namespace kestrel {
 namespace {
@@ -139,16 +141,22 @@ TEST_F(Card1Test, AnnotationSelectorSetsTheSwitches) {
 }
 
 // Reading a card draws nothing; the plot loop makes a negative IANN's
-// lines heavy as soon as card 1 is read.
+// lines heavy (width 2) as soon as card 1 is read, and otherwise leaves
+// the width in force (here 1.5).
 TEST_F(Card1Test, NegativeAnnotationSetsHeavyLinesAtOnce) {
-  for (const char* iann : {"-1", " 1"}) {
-    SCOPED_TRACE(iann);
+  struct Case {
+    const char* iann;
+    float width;
+  };
+  for (const Case& c : {Case{"-1", 2.f}, Case{" 1", 1.5f}}) {
+    SCOPED_TRACE(c.iann);
     ncarg::recording::reset();
-    const Card1 c1 = read_one(card({{77, iann}}));
+    ncarg::gslwsc(1.5f);
+    ncarg::recording::take();
+    const Card1 c1 = read_one(card({{77, c.iann}}));
     EXPECT_TRUE(ncarg::recording::calls().empty());
     heavy_lines_when_asked(c1);
-    EXPECT_EQ(ncarg::recording::calls(),
-              iann[0] == '-' ? std::vector<std::string>{"GSLWSC(2)"} : std::vector<std::string>{});
+    EXPECT_EQ(ncarg::recording::line_width(), c.width);
   }
 }
 
