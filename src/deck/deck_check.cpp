@@ -155,11 +155,12 @@ class Walk {
     if (const auto broken =
             card_rules::levels_request(static_cast<float>(scale), static_cast<float>(finc)))
       refuse("line " + std::to_string(line1 + 1) + ": " + broken->reason, broken->end);
-    const int kplot = static_cast<int>(value(c1, "KPLOT"));
-    check_switches(line1, kplot, static_cast<int>(value(c1, "IANN")),
+    Card1 asked;  // what KPLOT asks drawn, as the run reads it
+    asked.kplot = static_cast<int>(value(c1, "KPLOT"));
+    check_switches(line1, asked.kplot, static_cast<int>(value(c1, "IANN")),
                    static_cast<int>(value(c1, "IHL")));
     if (scale == 0 && data_ != nullptr && data_->automatic_scale) automatic_scale(line1);
-    if (scale != 0 && finc >= 0 && kplot >= 0 && kplot <= 3)
+    if (scale != 0 && finc >= 0 && asked.contoured())
       uniform_levels(line1, static_cast<float>(scale), static_cast<float>(value(c1, "FLO")),
                      static_cast<float>(value(c1, "FHI")), static_cast<float>(finc));
     const Card c2 = card_of(card_rules::kCard2);
@@ -167,10 +168,9 @@ class Walk {
     check_axes(next_ - 1, words, c2);
     const Card c3 = card_of(card_rules::kCard3);
     colons(c3, next_ - 1);
-    const bool shaded = kplot == 2 || kplot == 3;
-    if (shaded) shading_cards();
+    if (asked.shaded()) shading_cards();
     const int nreq = finc < 0 ? card_rules::levels_requested(static_cast<float>(-finc)) : 0;
-    if (kplot >= 0 && kplot <= 3 && nreq > 0) level_cards(nreq, shaded);
+    if (asked.contoured() && nreq > 0) level_cards(nreq, asked.shaded());
     return true;
   }
 
