@@ -6,6 +6,13 @@
 # --test) writes build-coverage/coverage/index.html with every file's lines.
 # Slow (a build of its own): CI leaves it out.
 #
+# Every process the tests start counts: kestrel, kestrel-rec (whose reading
+# of a model file is done in a forked child) and kestrel-pages, and the
+# tests' own forked children. Those that end through _exit or _Exit write
+# their counts first (scripts/coverage_exit.c, linked into every program).
+# A header reached through the build's include/<module>/<module> links is
+# counted once, under its file in src/.
+#
 #   scripts/coverage.sh [CTEST_ARGS...]     e.g. -R 'Conls|Getfld2'
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,10 +23,19 @@ command -v gcovr >/dev/null || { echo "coverage.sh: gcovr is missing (apt-get in
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # ccache's base_dir (set for the shared cache) rewrites the sources'
+  # paths relative to each compiler's folder, and gcov then cannot find
+  # the sources of the tests' folder: absolute paths here.
+  export CCACHE_BASEDIR=
 fi
+mkdir -p "$build"
+exit_object=$(realpath "$build")/coverage_exit.o
+cc -O2 -c scripts/coverage_exit.c -o "$exit_object"
+flags="--coverage -fprofile-abs-path"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTREL_TESTS=ON \
-  -DCMAKE_C_FLAGS=--coverage -DCMAKE_CXX_FLAGS=--coverage \
-  -DCMAKE_EXE_LINKER_FLAGS=--coverage -DCMAKE_SHARED_LINKER_FLAGS=--coverage \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="--coverage -Wl,--wrap=_exit,--wrap=_Exit $exit_object" \
+  -DCMAKE_SHARED_LINKER_FLAGS=--coverage \
   "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
@@ -33,6 +49,19 @@ mkdir -p "$build/coverage"
 # left out: they say nothing of the program's decisions.
 gcovr -r "$root" --object-directory "$build" --filter 'src/' \
   --exclude-throw-branches --exclude-unreachable-branches \
+  --json "$build/coverage/by-path.json" >/dev/null
+# gcovr keeps the path each header was included by; a header of
+# include/<module>/<module>/ is its file in src/, and its counts join
+# that file's.
+python3 - "$root" "$build/coverage/by-path.json" "$build/coverage/by-file.json" <<'PY'
+import json, os, sys
+root, src, dst = sys.argv[1:]
+data = json.load(open(src))
+for f in data["files"]:
+    f["file"] = os.path.relpath(os.path.realpath(os.path.join(root, f["file"])), root)
+json.dump(data, open(dst, "w"))
+PY
+gcovr -r "$root" -a "$build/coverage/by-file.json" \
   --json-summary "$build/coverage/summary.json" \
   --html-details "$build/coverage/index.html" >/dev/null
 
