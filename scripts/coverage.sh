@@ -29,7 +29,8 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=
 fi
 mkdir -p "$build"
-exit_object=$(realpath "$build")/coverage_exit.o
+# Named by its content, so that a change to it links every program again.
+exit_object=$(realpath "$build")/coverage_exit-$(sha1sum scripts/coverage_exit.c | cut -c1-12).o
 cc -O2 -c scripts/coverage_exit.c -o "$exit_object"
 flags="--coverage -fprofile-abs-path"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTREL_TESTS=ON \
