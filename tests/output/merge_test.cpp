@@ -495,6 +495,37 @@ TEST_F(MetafileMerge, ForeignOrDamagedAaasputIsRefusedAsItStands) {
   }
 }
 
+// The run's own "gmeta" of another kind than NCAROUTPUT names (a run
+// drawn under another setting) is never merged as this kind, which would
+// corrupt "aaasput": refused with what it holds, and nothing changes.
+TEST_F(MetafileMerge, ARunFileOfAnotherKindIsRefused) {
+  const std::string old_meta = metafile('A', 3), old_ps = document("abc");
+  const struct {
+    const char* ncaroutput;
+    std::string gmeta, aaasput;
+    const char* message;
+  } cases[] = {
+      {nullptr, document("de"), old_meta,
+       "kestrel: 'gmeta' holds PostScript, but NCAROUTPUT asks for an NCAR metafile: the "
+       "run's pages are not merged\n"},
+      {"PS", metafile('a', 2), old_ps,
+       "kestrel: 'gmeta' holds an NCAR metafile, but NCAROUTPUT asks for PostScript: the "
+       "run's pages are not merged\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ScopedEnv kind("NCAROUTPUT",
+                   c.ncaroutput ? std::optional<std::string>(c.ncaroutput) : std::nullopt);
+    spit("aaasput", c.aaasput);
+    spit("gmeta", c.gmeta);
+    std::string err;
+    EXPECT_EQ(merge_capturing(err), 255);
+    EXPECT_EQ(err, c.message);
+    EXPECT_EQ(slurp("aaasput"), c.aaasput);
+    EXPECT_EQ(slurp("gmeta"), c.gmeta);
+  }
+}
+
 class PostScriptMerge : public ::testing::Test {
  protected:
   TempDir dir;
