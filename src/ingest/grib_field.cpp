@@ -340,8 +340,9 @@ class MessageReader {
     const bool column = r_.line.kind == GribLine::Kind::Column;
     const long limit = column ? g.ni : g.nj;
     if (r_.line.index >= limit)
-      throw IngestError(where + ": the grid has " + std::to_string(limit) + (column ? " columns" : " rows") +
-                        " (i from 0 to " + std::to_string(limit - 1) + ")");
+      throw IngestError(where + ": the grid has " + std::to_string(limit) +
+                        (column ? " columns (i" : " rows (j") + " from 0 to " +
+                        std::to_string(limit - 1) + ")");
     // A projected grid (Lambert, polar stereographic) spaces its points
     // evenly in metres: the line is measured in kilometres from its first
     // point. Other grids are numbered by index.
