@@ -127,18 +127,34 @@ std::string metafile_records(int frames) {
   return s + last;
 }
 
-TEST(MetafileRecords, CountsFramesAndFindsTruncation) {
+// A whole metafile gives its records and frames; a damaged one (cut short,
+// two joined by cat, bytes of no metafile) the fault kestrel-pages names.
+TEST(MetafileRecords, CountsFramesAndNamesTheFault) {
+  const std::string whole = metafile_records(3);
+  const struct {
+    std::string bytes;
+    std::string fault;
+    std::size_t records, frames;
+  } cases[] = {
+      {whole, "", 5, 3},
+      {whole.substr(0, 3000),
+       "ends in a part record of 120 bytes (records are 1440 bytes): the metafile is truncated", 2,
+       1},
+      {whole.substr(0, 4 * 1440), "has no record that ends the metafile: it is truncated", 4, 3},
+      {whole + metafile_records(1), "records follow the one that ends the metafile", 5, 3},
+      {std::string(1440, ' ') + whole, "its first record does not begin a metafile", 0, 0},
+      {"", "is empty", 0, 0},
+  };
   TempDir dir;
-  spit("m", metafile_records(3));
-  metafile::Shape s = metafile::shape_of("m");
-  EXPECT_EQ(s.fault, "");
-  EXPECT_EQ(s.records, 5);
-  EXPECT_EQ(s.frames, 3);
-
-  spit("m", metafile_records(3).substr(0, 3000));
-  EXPECT_NE(metafile::shape_of("m").fault.find("truncated"), std::string::npos);
-  spit("m", metafile_records(3).substr(0, 4 * 1440));
-  EXPECT_NE(metafile::shape_of("m").fault.find("truncated"), std::string::npos);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    spit("m", c.bytes);
+    const metafile::Shape s = metafile::shape_of("m");
+    EXPECT_EQ(s.fault, c.fault);
+    EXPECT_EQ(s.records, c.records);
+    EXPECT_EQ(s.frames, c.frames);
+  }
+  EXPECT_EQ(metafile::shape_of("missing").fault, "cannot be opened");
 }
 
 TEST(PostScriptPages, OnePageOfAChainOfDocumentsStandsAlone) {
