@@ -100,13 +100,16 @@ int32_t record_step(const Section& s, const OutputOptions& o, std::size_t i) {
   return static_cast<int32_t>(step);
 }
 
-// Values above binary32's range become infinities at densities 0 and 2..32.
-void check_binary32(const std::vector<double>& row, const std::string& where, int npack) {
-  if (std::abs(npack) == 1) return;
+// Values above binary32's range become infinities at densities 0 and 2..32,
+// and density 1's binary64 is refused by the reader, which unpacks every
+// record to binary32: no record can carry them.
+void check_binary32(const std::vector<double>& row, const std::string& where) {
   for (std::size_t j = 0; j < row.size(); ++j)
     if (std::fabs(row[j]) > FLT_MAX)
       throw IngestError(where + ", position " + std::to_string(j + 1) + ": the value " +
-                        number_text(row[j]) + " is beyond single precision; write at density 1");
+                        number_text(row[j]) +
+                        " is beyond single precision, in which kestrel reads every record; "
+                        "convert the field to smaller units (--units)");
 }
 
 bool holds_special(const std::vector<double>& values) {
@@ -146,7 +149,7 @@ std::vector<NumericRecord> records(const Section& s, const OutputOptions& o, int
   for (std::size_t i = 0; i < s.nx(); ++i) {
     const std::string where = source + ": record " + std::to_string(i + 1);
     std::vector<double> row(s.values.begin() + i * ny, s.values.begin() + (i + 1) * ny);
-    check_binary32(row, where, npack);
+    check_binary32(row, where);
     check_special_packing(row, where, npack);
     if (auto why = packing_wipe_out_text(row, npack)) throw IngestError(where + ", " + *why);
     RecordLabel l = o.label;

@@ -236,3 +236,29 @@ TEST(NetcdfConvertTime, TimeAxesAreDecodedByTheirCalendar) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value past the range of binary32 (a double variable's 1e39) is refused
+// at every density, with where it is: densities 0 and 2 to 32 would make
+// it infinite, and the reader refuses density 1's binary64 of it.
+TEST(NetcdfConvertMissing, AValueBeyondSinglePrecisionIsRefusedAtEveryDensity) {
+  TempDir dir;
+  spit("big.cdl",
+       "netcdf big {\ndimensions: time = 2 ; lat = 2 ;\nvariables:\n"
+       "  double time(time) ; time:units = \"hours since 2000-01-01\" ;\n"
+       "  double lat(lat) ; lat:units = \"degrees_north\" ;\n  double V(time, lat) ;\n"
+       "data:\n time = 0, 6 ;\n lat = 0, 10 ;\n V = 1, 2, 3, 1e39 ;\n}\n");
+  ASSERT_EQ(std::system("ncgen -o big.nc big.cdl"), 0);
+  for (const char* npack : {"0", "1", "16"}) {
+    SCOPED_TRACE(npack);
+    const ToolRun r = run_tool(std::string("from-netcdf --npack ") + npack + " big.nc V out.rec");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "big.nc: V: record 2, position 2: the value 1e+39 is beyond single precision, in "
+              "which kestrel reads every record; convert the field to smaller units (--units)\n");
+    EXPECT_FALSE(std::filesystem::exists("out.rec"));
+  }
+}
+
+}  // namespace
