@@ -35,7 +35,7 @@ void run_hook(int iflg, int pw, const char* ctm, float zdv, Digitization d = {})
 }
 
 // The label text CONPACK holds afterwards, exactly as set: 30 characters.
-std::string label_text() { return ncarg::recording::cp_text("CTM").value_or("(none)"); }
+std::string label_text() { return ncarg::recording::conpack().text("CTM").value_or("(none)"); }
 
 std::string padded(std::string s, std::size_t n = 30) {
   s.resize(n, ' ');

@@ -501,8 +501,7 @@ void hsvrgb(float h, float s, float v, float& r, float& g, float& b) {
 }  // namespace ncarg
 
 // ---- SOFTFILL, LABELBAR, PLOTCHAR's texts and the GKS workstation read
-// back from the log, and CONPACK's texts read without a log line (see
-// recording.h). ----
+// back from the log, and the line width (see recording.h). ----
 namespace ncarg {
 namespace {
 namespace drawn_state_log {
@@ -648,17 +647,6 @@ std::vector<LabelBar> label_bars() { return drawn_state_log::replay().bars; }
 std::vector<DrawnText> drawn_texts() { return drawn_state_log::replay().texts; }
 std::vector<Workstation> workstations() { return drawn_state_log::replay().workstations; }
 float line_width() { return state().line_width; }
-std::optional<std::string> cp_text(std::string_view name) {
-  const std::string k = cp_key(name);
-  if (per_level(k.substr(3))) {
-    auto it = state().level_texts.find({k, pai()});
-    if (it == state().level_texts.end()) return std::nullopt;
-    return it->second;
-  }
-  auto it = state().texts.find(k);
-  if (it == state().texts.end()) return std::nullopt;
-  return it->second;
-}
 
 }  // namespace recording
 }  // namespace ncarg

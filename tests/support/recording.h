@@ -85,8 +85,7 @@ std::string real_text(float v);
 
 // ---- What SOFTFILL, LABELBAR, PLOTCHAR's texts and the GKS workstation
 // hold, read back from the calls logged since the last reset() or take()
-// (the stand-in keeps these only in its log), and a read of CONPACK's
-// state that logs nothing. ----
+// (the stand-in keeps these only in its log), and the line width. ----
 #include <iosfwd>
 
 namespace ncarg::recording {
@@ -161,9 +160,6 @@ std::vector<Workstation> workstations();
 
 // The line width GSLWSC left (1 until one is set); logs nothing.
 float line_width();
-// A CONPACK text parameter exactly as set (per level under the current
-// "PAI"), blanks and all, or nothing; logs nothing.
-std::optional<std::string> cp_text(std::string_view name);
 
 }  // namespace ncarg::recording
 
