@@ -75,6 +75,30 @@ int pai() {
   return it == state().ints.end() ? 0 : it->second;
 }
 
+// A CONPACK parameter kept as the library keeps it: in the array of its
+// level where it is one, else by its name.
+template <typename V>
+void cp_keep(std::string_view name, int level, V value, std::map<std::string, V>& whole,
+             std::map<std::pair<std::string, int>, V>& levels) {
+  const std::string k = cp_key(name);
+  if (per_level(k.substr(3))) levels[{k, level}] = std::move(value);
+  else whole[k] = std::move(value);
+}
+// A CONPACK parameter as kept, or nothing where none was set.
+template <typename V>
+std::optional<V> cp_held(std::string_view name, int level, const std::map<std::string, V>& whole,
+                         const std::map<std::pair<std::string, int>, V>& levels) {
+  const std::string k = cp_key(name);
+  if (per_level(k.substr(3))) {
+    auto it = levels.find({k, level});
+    if (it == levels.end()) return std::nullopt;
+    return it->second;
+  }
+  auto it = whole.find(k);
+  if (it == whole.end()) return std::nullopt;
+  return it->second;
+}
+
 // Argument formatting for the log.
 std::string arg(int v) { return std::to_string(v); }
 std::string arg(float v) { return recording::real_text(v); }
@@ -111,25 +135,13 @@ std::vector<std::string> take() {
   return out;
 }
 void preset_cp_int(std::string_view name, int value) {
-  std::string k = cp_key(name);
-  if (per_level(k.substr(3)))
-    state().level_ints[{k, pai()}] = value;
-  else
-    state().ints[k] = value;
+  cp_keep(name, pai(), value, state().ints, state().level_ints);
 }
 void preset_cp_real(std::string_view name, float value) {
-  std::string k = cp_key(name);
-  if (per_level(k.substr(3)))
-    state().level_reals[{k, pai()}] = value;
-  else
-    state().reals[k] = value;
+  cp_keep(name, pai(), value, state().reals, state().level_reals);
 }
 void preset_cp_text(std::string_view name, std::string_view value) {
-  std::string k = cp_key(name);
-  if (per_level(k.substr(3)))
-    state().level_texts[{k, pai()}] = std::string(value);
-  else
-    state().texts[k] = std::string(value);
+  cp_keep(name, pai(), std::string(value), state().texts, state().level_texts);
 }
 void preset_pc_int(std::string_view name, int value) {
   state().ints[pc_key(name)] = value;
@@ -275,40 +287,22 @@ void anotat(std::string_view xlabel, std::string_view ylabel, int lbac,
 void agback() { record("AGBACK"); }
 
 void cpsetc(std::string_view name, std::string_view value) {
-  std::string k = cp_key(name);
-  if (per_level(k.substr(3)))
-    state().level_texts[{k, pai()}] = std::string(value);
-  else
-    state().texts[k] = std::string(value);
+  recording::preset_cp_text(name, value);
   record("CPSETC", name, value);
 }
 void cpseti(std::string_view name, int value) {
-  std::string k = cp_key(name);
-  if (per_level(k.substr(3)))
-    state().level_ints[{k, pai()}] = value;
-  else
-    state().ints[k] = value;
+  recording::preset_cp_int(name, value);
   record("CPSETI", name, value);
 }
 void cpsetr(std::string_view name, float value) {
-  std::string k = cp_key(name);
-  if (per_level(k.substr(3)))
-    state().level_reals[{k, pai()}] = value;
-  else
-    state().reals[k] = value;
+  recording::preset_cp_real(name, value);
   record("CPSETR", name, value);
 }
 // A parameter's value as set (per level where it is one), or `none`.
 template <typename V>
 V cp_value(std::string_view name, const std::map<std::string, V>& whole,
            const std::map<std::pair<std::string, int>, V>& levels, V none) {
-  const std::string k = cp_key(name);
-  if (per_level(k.substr(3))) {
-    auto it = levels.find({k, pai()});
-    return it != levels.end() ? it->second : none;
-  }
-  auto it = whole.find(k);
-  return it != whole.end() ? it->second : none;
+  return cp_held(name, pai(), whole, levels).value_or(none);
 }
 std::string cpgetc(std::string_view name, int len) {
   std::string v = cp_value(name, state().texts, state().level_texts, std::string());
@@ -656,28 +650,6 @@ namespace ncarg::recording {
 
 namespace {
 
-template <typename V>
-std::optional<V> held(std::string_view name, int level, const std::map<std::string, V>& whole,
-                      const std::map<std::pair<std::string, int>, V>& levels) {
-  const std::string k = cp_key(name);
-  if (per_level(k.substr(3))) {
-    auto it = levels.find({k, level});
-    if (it == levels.end()) return std::nullopt;
-    return it->second;
-  }
-  auto it = whole.find(k);
-  if (it == whole.end()) return std::nullopt;
-  return it->second;
-}
-
-template <typename V>
-void keep_conpack(ConpackState& s, const std::string& k, int level, V value,
-                  std::map<std::string, V> ConpackState::*whole,
-                  std::map<std::pair<std::string, int>, V> ConpackState::*levels) {
-  if (per_level(k.substr(3))) (s.*levels)[{k, level}] = value;
-  else (s.*whole)[k] = value;
-}
-
 // One logged CPSETx call, such as CPSETR("CLV - CONTOUR LEVEL VALUES",-2.5),
 // applied to `s` as the stand-in applied it.
 void replay(ConpackState& s, std::string_view line) {
@@ -686,21 +658,21 @@ void replay(ConpackState& s, std::string_view line) {
   if (!r && !i && !c) return;
   const std::size_t name_end = line.find('"', 8);
   if (name_end == std::string_view::npos || line.size() < name_end + 3) return;
-  const std::string k = cp_key(line.substr(8, name_end - 8));
+  const std::string_view name = line.substr(8, name_end - 8);
   std::string_view value = line.substr(name_end + 2, line.size() - name_end - 3);
   auto pai_it = s.ints.find("CP:PAI");
   const int level = pai_it == s.ints.end() ? 0 : pai_it->second;
   if (c) {
     if (value.size() >= 2) value = value.substr(1, value.size() - 2);
-    keep_conpack(s, k, level, std::string(value), &ConpackState::texts, &ConpackState::level_texts);
+    cp_keep(name, level, std::string(value), s.texts, s.level_texts);
   } else if (i) {
     int v = 0;
     std::from_chars(value.data(), value.data() + value.size(), v);
-    keep_conpack(s, k, level, v, &ConpackState::ints, &ConpackState::level_ints);
+    cp_keep(name, level, v, s.ints, s.level_ints);
   } else {
     float v = 0.f;
     std::from_chars(value.data(), value.data() + value.size(), v);
-    keep_conpack(s, k, level, v, &ConpackState::reals, &ConpackState::level_reals);
+    cp_keep(name, level, v, s.reals, s.level_reals);
   }
 }
 
@@ -713,13 +685,13 @@ void only_conpack(const M& from, M& to) {
 }  // namespace
 
 std::optional<float> ConpackState::real(std::string_view name, int level) const {
-  return held(name, level, reals, level_reals);
+  return cp_held(name, level, reals, level_reals);
 }
 std::optional<int> ConpackState::integer(std::string_view name, int level) const {
-  return held(name, level, ints, level_ints);
+  return cp_held(name, level, ints, level_ints);
 }
 std::optional<std::string> ConpackState::text(std::string_view name, int level) const {
-  return held(name, level, texts, level_texts);
+  return cp_held(name, level, texts, level_texts);
 }
 std::vector<int> ConpackState::levels_with(std::string_view name) const {
   const std::string k = cp_key(name);
