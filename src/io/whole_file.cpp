@@ -82,17 +82,6 @@ std::string make_temp(const std::string& pattern, int& fd, std::string& failure)
   return {};
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The content of `temp` into the device or pipe `named`: "" or the failure.
 std::string copy_into(const std::string& temp, const std::string& named) {
   const int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
@@ -127,6 +116,29 @@ void sync_directory(const std::string& path) {
 }
 
 }  // namespace
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool write_all_at(int fd, const char* data, std::size_t size, off_t at) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    at += n;
+  }
+  return true;
+}
 
 mode_t new_file_mode() {
   // The umask can only be read by setting it; the program has one thread.

@@ -68,6 +68,12 @@ std::string write_file_whole(const std::string& named,
 std::string write_text_whole(const std::string& named, const std::string& content,
                              bool sync = true);
 
+// All `size` bytes of `data` written to `fd`, at its offset or at `at`,
+// carrying on after a short write or an interrupted one: false on a
+// failure, with errno set (a write of 0 bytes counts as one).
+bool write_all(int fd, const char* data, std::size_t size);
+bool write_all_at(int fd, const char* data, std::size_t size, off_t at);
+
 // The mode a new file gets: 0666 less the process's umask.
 mode_t new_file_mode();
 

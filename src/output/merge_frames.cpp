@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/whole_file.h"  // write_all
 #include "output/frame_files.h"
 #include "output/merge_files.h"
 #include "output/merge_new_kinds.h"
@@ -78,17 +79,6 @@ bool decode(const std::string& text, std::vector<std::string>& names) {
   }
   return text.substr(end) == "end " + std::to_string(names.size()) + " " +
                                  checksum(body) + "\n";
-}
-
-bool write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
 }
 
 // Writes `text` to a new temporary file beside `name`, synced; its path,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "io/whole_file.h"  // write_all_at
 #include "output/merge_files.h"
 
 namespace kestrel {
@@ -64,18 +65,6 @@ bool decode(const std::string& s, MergeJournal& j) {
          j.length - j.resume == static_cast<off_t>(j.tail.size());
 }
 
-bool write_all(int fd, const char* p, std::size_t n, off_t at) {
-  while (n > 0) {
-    const ssize_t w = ::pwrite(fd, p, n, at);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-    at += w;
-  }
-  return true;
-}
-
 bool read_all(int fd, std::string& out, off_t from, off_t to) {
   out.resize(static_cast<std::size_t>(to - from));
   std::size_t got = 0;
@@ -117,7 +106,7 @@ bool save_journal(const std::string& path, const MergeJournal& j) {
   const int fd = create_temporary_beside(path, new_file_mode(), temp);
   if (fd < 0) return false;
   const std::string bytes = encode(j);
-  bool ok = write_all(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
+  bool ok = write_all_at(fd, bytes.data(), bytes.size(), 0) && ::fsync(fd) == 0;
   int e = errno;
   ok = ::close(fd) == 0 && ok;
   if (ok) {
@@ -132,7 +121,7 @@ bool save_journal(const std::string& path, const MergeJournal& j) {
 }
 
 bool restore_from(int fd, const MergeJournal& j) {
-  return write_all(fd, j.tail.data(), j.tail.size(), j.resume) &&
+  return write_all_at(fd, j.tail.data(), j.tail.size(), j.resume) &&
          ::ftruncate(fd, j.length) == 0 && ::fsync(fd) == 0;
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "io/whole_file.h"  // write_all_at
 #include "output/file_descriptor.h"
 #include "output/file_lock.h"
 #include "output/frame_files.h"
@@ -61,21 +62,11 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool write_all(int fd, const std::string& bytes, off_t at) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t w =
-        ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // The update written, synced and read back as the next merge will read it;
 // an empty text or what failed.
 std::string write_update(int fd, const pdf::Update& u) {
-  if (!write_all(fd, u.bytes, u.at) || ::fsync(fd) != 0) return std::strerror(errno ? errno : EIO);
+  if (!write_all_at(fd, u.bytes.data(), u.bytes.size(), u.at) || ::fsync(fd) != 0)
+    return std::strerror(errno ? errno : EIO);
   std::string back(u.bytes.size(), '\0');
   const off_t end = u.at + static_cast<off_t>(u.bytes.size());
   if (::pread(fd, back.data(), back.size(), u.at) != static_cast<ssize_t>(back.size()) ||
